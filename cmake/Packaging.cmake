@@ -1,0 +1,1 @@
+# Packages: a .deb on Linux, a zip on Windows.

@@ -1,0 +1,114 @@
+// Key code engine: validates a telephone number, derives the 32-bit key the
+// access-control unit computes from it under its jumpers 4 and 5, renders the
+// key in the unit's six output formats, and performs one whole recalculation
+// through an abstract view. Depends on nothing but the standard library.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace keycode {
+
+// Only this many leading characters of a number are ever examined.
+inline constexpr std::size_t MaxNumberLength = 50;
+
+// The one failure report of the whole program.
+inline constexpr std::string_view IncorrectNumberText = "Incorrect number";
+
+// The four derivation modes, as the two-bit number the jumpers form:
+// bit 0 is set when jumper 4 is NOT set, bit 1 when jumper 5 is NOT set.
+enum TDeriveMode : std::uint8_t {
+  dmNone = 0,       // both jumpers set: the key stays 0
+  dmCrcChars = 1,   // jumper 5 only: CRC over the character codes '0'..'9'
+  dmCrcDigits = 2,  // jumper 4 only: CRC over the digit values 0..9
+  dmDecimal = 3,    // neither: the number's decimal value modulo 2^32
+};
+
+constexpr TDeriveMode DeriveMode(bool jumper4Set, bool jumper5Set) noexcept {
+  return static_cast<TDeriveMode>((jumper4Set ? 0U : 1U) | (jumper5Set ? 0U : 2U));
+}
+
+// One CRC step (polynomial 0x04C11DB7, not reflected) over the eight bits of
+// one byte, most significant bit first, applied to the register in place.
+// Table-driven; equal to the bitwise definition for every register and byte.
+void CrcAddByte(std::uint32_t& FKey, std::uint8_t byte) noexcept;
+
+// Derives the key from the first MaxNumberLength characters of text: one
+// optional leading '+', then digits, with spaces and '-' skipped. Returns
+// nothing for an incorrect number. FKey is the key register; it is set to 0
+// first and holds a partial value after a failure.
+std::optional<std::uint32_t> DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set,
+                                       std::uint32_t& FKey) noexcept;
+std::optional<std::uint32_t> DeriveKey(std::string_view text, bool jumper4Set,
+                                       bool jumper5Set) noexcept;
+
+// One output format of the unit: the row caption and the key bits it carries.
+struct TKeyFormat {
+  std::string_view Title;
+  std::uint8_t Bits;
+};
+
+// The six output formats in window order; row r renders its hexadecimal text
+// into output slot r and its decimal text into slot 10 + r.
+inline constexpr std::array<TKeyFormat, 6> KeyFormats{{
+    {"DS1990 mode:", 32},
+    {"Wg26 mode:", 24},
+    {"Wg34 mode:", 32},
+    {"Wg37 mode:", 35},
+    {"Wg40 mode:", 40},
+    {"Wg42 mode:", 40},
+}};
+
+// First slot of the decimal column; slots below it form the hexadecimal one.
+inline constexpr std::uint8_t DecimalSlotBase = 10;
+// Output slots run from 0 to SlotCount - 1; only 0-5 and 10-15 are written.
+inline constexpr std::uint8_t SlotCount = 20;
+
+// value AND (2^bits - 1); bits is at most 40.
+constexpr std::uint64_t MaskToWidth(std::uint64_t value, unsigned bits) noexcept {
+  return bits >= 64 ? value : value & ((std::uint64_t{1} << bits) - 1U);
+}
+
+// Dot-separated bytes, most significant first, two upper-case hex digits each:
+// (bits + 7) / 8 bytes, e.g. "00.95.E9.3E.D2" for 0x95E93ED2 in 40 bits.
+std::string FormatHexCode(std::uint64_t value, unsigned bits);
+
+// High and low 16-bit halves in decimal joined by '.', e.g. "1.5"; with
+// leadingZeros the low half has at least five digits ("1.00005").
+std::string FormatDecCode(std::uint64_t value, bool leadingZeros);
+
+// What a recalculation needs from the screen (or any other front end).
+class TKeyCodeView {
+ public:
+  virtual ~TKeyCodeView() = default;
+
+  virtual std::string NumberText() const = 0;
+  virtual bool Jumper4Set() const = 0;
+  virtual bool Jumper5Set() const = 0;
+  virtual bool LeadingZeros() const = 0;
+
+  virtual void WriteStatus(std::string_view text) = 0;
+  // Writes one output slot's text (its label first, then its field).
+  virtual void WriteSlot(std::uint8_t slot, std::string_view text) = 0;
+
+ protected:
+  TKeyCodeView() = default;
+  TKeyCodeView(const TKeyCodeView&) = default;
+  TKeyCodeView& operator=(const TKeyCodeView&) = default;
+};
+
+// Masks value to bits and writes its rendering into slot: hexadecimal below
+// DecimalSlotBase, decimal (reading the leading-zeros switch now) from it on.
+void ShowCode(TKeyCodeView& view, std::uint8_t slot, std::uint8_t bits, std::uint64_t value);
+
+// One complete recalculation: reads the number and the switches, derives the
+// key, then writes the status ("" or IncorrectNumberText) and, on success
+// only, the slots 0, 10, 1, 11, ... 5, 15. FKey is the key register to use.
+void Recalculate(TKeyCodeView& view, std::uint32_t& FKey);
+void Recalculate(TKeyCodeView& view);
+
+}  // namespace keycode
