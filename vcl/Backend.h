@@ -1,0 +1,148 @@
+// The contract between the toolkit-neutral layer (TApplication, TForm,
+// TLabel, TEdit, TCheckBox, the form reader) and one toolkit backend.
+//
+// Exactly one backend is linked into a program, chosen by the build:
+// vcl/qt/ (Qt 6 Widgets) or vcl/win32/ (plain Win32 controls). The backend
+// implements TWidgetSet and the peers below; it includes its toolkit's
+// headers only in its own .cpp files. The layer's public headers include
+// this header at most, never a toolkit header.
+//
+// Coordinates are device-independent pixels (96 per inch) relative to the
+// parent's client area. Texts are UTF-8.
+//
+// Event flow: a peer reports what the user (or a programmatic change) did
+// by calling the TPeerEvents it was created with. The layer decides whether
+// the event reaches the program (e.g. not while loading) and runs the
+// handler inside its exception guard, so no exception ever unwinds into the
+// toolkit.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vcl::backend {
+
+using String = std::string;
+
+struct TFontSpec {
+  String Name = "MS Sans Serif";
+  int Height = -11;  // < 0: character height in pixels; > 0: cell height
+  int Size = 8;      // points, derived from Height at 96 dpi
+  int Charset = 1;   // DEFAULT_CHARSET
+  unsigned Color = 0x80000008;  // clWindowText
+  bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
+};
+
+struct TExtent {
+  int Width = 0;
+  int Height = 0;
+};
+
+// Calls from a backend into the layer. Implemented by the layer's controls.
+class TPeerEvents {
+ public:
+  virtual ~TPeerEvents() = default;
+  // The text of an edit field changed (typed, deleted, cut, pasted, or set).
+  virtual void PeerTextChanged() {}
+  // A check box toggled; its peer already reports the new state.
+  virtual void PeerClicked() {}
+  // The form's window was asked to close by the user or the system.
+  virtual void PeerCloseRequested() {}
+
+ protected:
+  TPeerEvents() = default;
+  TPeerEvents(const TPeerEvents&) = default;
+  TPeerEvents& operator=(const TPeerEvents&) = default;
+};
+
+class TControlPeer {
+ public:
+  virtual ~TControlPeer() = default;
+  virtual void SetBounds(int left, int top, int width, int height) = 0;
+  virtual void SetVisible(bool visible) = 0;
+  virtual void SetFont(const TFontSpec& font) = 0;
+  virtual void SetEnabled(bool enabled) = 0;
+  // Caption of a label, check box or form; text of an edit field.
+  virtual void SetText(const String& text) = 0;
+  virtual String Text() const = 0;
+  // Natural size of the given text in this control's font (AutoSize).
+  virtual TExtent MeasureText(const String& text) const = 0;
+  virtual void SetFocus() = 0;
+  virtual bool Focused() const = 0;
+
+ protected:
+  TControlPeer() = default;
+  TControlPeer(const TControlPeer&) = default;
+  TControlPeer& operator=(const TControlPeer&) = default;
+};
+
+class TLabelPeer : public TControlPeer {};
+
+class TEditPeer : public TControlPeer {
+ public:
+  virtual void SetReadOnly(bool readOnly) = 0;
+  // Select the whole text when the field gets the focus other than by a
+  // mouse click (keyboard, first activation of the window).
+  virtual void SetAutoSelect(bool autoSelect) = 0;
+  virtual void SelectAll() = 0;
+  virtual int SelStart() const = 0;
+  virtual int SelLength() const = 0;
+  virtual void SetSelection(int start, int length) = 0;
+};
+
+class TCheckBoxPeer : public TControlPeer {
+ public:
+  // Sets the state without reporting PeerClicked (the layer raises OnClick
+  // itself when a program changes Checked).
+  virtual void SetChecked(bool checked) = 0;
+  virtual bool Checked() const = 0;
+};
+
+class TFormPeer : public TControlPeer {
+ public:
+  // Outer window size (frame included where a window manager adds one).
+  // SetBounds on a form places and sizes the outer window.
+  virtual void SetColor(unsigned color) = 0;
+  virtual void SetIcon(const String& resourceName) = 0;
+  // Tab and Shift+Tab move through these in this order, wrapping at both ends.
+  virtual void SetTabOrder(const std::vector<TControlPeer*>& order) = 0;
+  // Shows the window; on its first activation the first control of the tab
+  // order gets the focus (an AutoSelect edit field then selects its text).
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void Close() = 0;
+};
+
+class TWidgetSet {
+ public:
+  virtual ~TWidgetSet() = default;
+
+  // Once, before anything else; argc/argv as main received them.
+  virtual void Initialize(int& argc, char** argv) = 0;
+
+  virtual std::unique_ptr<TFormPeer> CreateForm(TPeerEvents& events) = 0;
+  virtual std::unique_ptr<TLabelPeer> CreateLabel(TFormPeer& parent, TPeerEvents& events) = 0;
+  virtual std::unique_ptr<TEditPeer> CreateEdit(TFormPeer& parent, TPeerEvents& events) = 0;
+  virtual std::unique_ptr<TCheckBoxPeer> CreateCheckBox(TFormPeer& parent,
+                                                        TPeerEvents& events) = 0;
+
+  // Runs the message loop until Terminate; returns when it ends.
+  virtual void Run() = 0;
+  virtual void Terminate() = 0;
+  // Dispatches the messages waiting now and returns.
+  virtual void ProcessMessages() = 0;
+
+  // A modal message box with an OK button, owned by the active window if any.
+  virtual void ShowMessage(const String& title, const String& text) = 0;
+
+ protected:
+  TWidgetSet() = default;
+  TWidgetSet(const TWidgetSet&) = default;
+  TWidgetSet& operator=(const TWidgetSet&) = default;
+};
+
+// The backend linked into this program.
+TWidgetSet& WidgetSet();
+
+}  // namespace vcl::backend
