@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs what the build needs from Debian's (or Ubuntu's) packages.
+# Usage: scripts/setup.sh [build] [window] [tests] [windows] [bench]
+#   build    compiler, CMake, Ninja and the libraries of the console front end
+#   window   Qt 6 Widgets and fonts for the calculator window
+#   tests    GoogleTest, clang with libFuzzer, Xvfb and the tools of the window tests
+#   windows  MinGW-w64 and Wine, to build and test the Windows .exe files
+#   bench    Google Benchmark and hyperfine
+# Packages already present are skipped; safe to run again. Runs apt-get as
+# root, through sudo otherwise.
+set -euo pipefail
+
+declare -A groups=(
+  [build]="g++ cmake ninja-build pkg-config libcli11-dev nlohmann-json3-dev"
+  [window]="qt6-base-dev fonts-dejavu-core"
+  [tests]="libgtest-dev clang libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick"
+  [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick"
+  [bench]="libbenchmark-dev hyperfine x11-utils"
+)
+
+wanted=()
+[ $# -gt 0 ] || set -- build
+for group in "$@"; do
+  if [ -z "${groups[$group]+set}" ]; then
+    echo "setup.sh: unknown group '$group' (known: ${!groups[*]})" >&2
+    exit 2
+  fi
+  read -r -a pkgs <<<"${groups[$group]}"
+  wanted+=("${pkgs[@]}")
+done
+
+missing=()
+for pkg in $(printf '%s\n' "${wanted[@]}" | sort -u); do
+  status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$pkg")
+done
+[ ${#missing[@]} -gt 0 ] || exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+  sudo=()
+elif command -v sudo >/dev/null 2>&1; then
+  sudo=(sudo)
+else
+  echo "setup.sh: need root or sudo to install: ${missing[*]}" >&2
+  exit 1
+fi
+
+echo "setup.sh: installing ${missing[*]}" >&2
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
