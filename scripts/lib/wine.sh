@@ -1,0 +1,49 @@
+# Wine for the Windows build: a private prefix in the build tree, quiet, and
+# offline (no Mono or Gecko downloads). Source this file, then:
+#   wine_env BUILD_DIR   export WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, WINE
+#   wine_start           create the prefix if missing, start the server
+#   wine_stop            stop the server and every Wine process of the prefix
+# The server and Wine's background processes inherit the standard streams of
+# whoever starts them first, so wine_start gives them /dev/null: otherwise a
+# caller reading the pipes (ctest, $(...)) waits for them to exit.
+
+wine_find() {
+  local dir
+  for dir in /usr/lib/wine /usr/lib64/wine /opt/wine-stable/bin; do
+    if [ -x "$dir/wine64" ]; then
+      WINE="$dir/wine64"
+      WINESERVER="$dir/wineserver"
+      [ -x "$WINESERVER" ] || WINESERVER=$(command -v wineserver)
+      export WINELOADER="$WINE"
+      return 0
+    fi
+  done
+  WINE=$(command -v wine64 || command -v wine) || {
+    echo "wine.sh: Wine not found (scripts/setup.sh windows)" >&2
+    return 1
+  }
+  WINESERVER=$(command -v wineserver)
+}
+
+wine_env() {
+  local build_dir=$1
+  mkdir -p "$build_dir"
+  WINEPREFIX="$(cd "$build_dir" && pwd)/wineprefix"
+  export WINEPREFIX
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=win64
+  wine_find
+  export WINE WINESERVER
+}
+
+wine_start() {
+  "$WINESERVER" -p </dev/null >/dev/null 2>&1
+  # Creates the prefix on first use (10-15 s), otherwise only starts the
+  # background processes; returns once they are up.
+  "$WINE" wineboot </dev/null >/dev/null 2>&1
+}
+
+wine_stop() {
+  "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+}
