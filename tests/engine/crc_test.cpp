@@ -1,0 +1,72 @@
+// The table-driven CRC step against its bitwise definition.
+#include <cstdint>
+#include <random>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "keycode.h"
+
+namespace {
+
+// Per bit, most significant first: shift the register left and XOR in the
+// polynomial when the bit shifted out differs from the input bit.
+std::uint32_t BitwiseCrc(std::uint32_t reg, std::uint8_t byte) {
+  for (int bit = 7; bit >= 0; --bit) {
+    const bool top = (reg >> 31) != 0;
+    const bool in = ((byte >> bit) & 1U) != 0;
+    reg <<= 1;
+    if (top != in) {
+      reg ^= 0x04C11DB7U;
+    }
+  }
+  return reg;
+}
+
+TEST(CrcAddByteTest, EqualsTheBitwiseStepForEveryByteAndManyRegisters) {
+  std::mt19937 rng(0x5EED);
+  std::vector<std::uint32_t> registers{0x00000000, 0xFFFFFFFF, 0x80000000, 0x7FFFFFFF,
+                                       0x00000001, 0x04C11DB7, 0xFF000000, 0x00FFFFFF};
+  for (int i = 0; i < 500; ++i) {
+    registers.push_back(static_cast<std::uint32_t>(rng()));
+  }
+  for (const std::uint32_t start : registers) {
+    for (unsigned b = 0; b < 256; ++b) {
+      std::uint32_t reg = start;
+      keycode::CrcAddByte(reg, static_cast<std::uint8_t>(b));
+      const std::uint32_t want = BitwiseCrc(start, static_cast<std::uint8_t>(b));
+      if (reg != want) {
+        ADD_FAILURE() << std::hex << "register 0x" << start << ", byte 0x" << b << ": got 0x" << reg
+                      << ", want 0x" << want;
+        return;  // one report is enough
+      }
+    }
+  }
+}
+
+TEST(CrcAddByteTest, EqualsTheBitwiseStepOverRandomByteStrings) {
+  std::mt19937 rng(0xC0DE);
+  std::uniform_int_distribution<int> length(0, 200);
+  std::uniform_int_distribution<int> byte(0, 255);
+  for (int n = 0; n < 1000; ++n) {
+    std::uint32_t fast = static_cast<std::uint32_t>(rng());
+    std::uint32_t slow = fast;
+    for (int len = length(rng); len > 0; --len) {
+      const auto b = static_cast<std::uint8_t>(byte(rng));
+      keycode::CrcAddByte(fast, b);
+      slow = BitwiseCrc(slow, b);
+    }
+    ASSERT_EQ(fast, slow) << "string " << n;
+  }
+}
+
+TEST(CrcAddByteTest, CharacterCodesOfOneToNineEndAtTheKnownKey) {
+  std::uint32_t reg = 0;
+  for (const char c : std::string_view("123456789")) {
+    keycode::CrcAddByte(reg, static_cast<std::uint8_t>(c));
+  }
+  EXPECT_EQ(reg, 0x89A1897FU);
+}
+
+}  // namespace

@@ -1,0 +1,266 @@
+// Key derivation: the key table, which texts are accepted, the 50-character
+// cut, and the key register being reset for every derivation.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include <gtest/gtest.h>
+
+#include "keycode.h"
+
+namespace {
+
+using keycode::DeriveKey;
+
+struct TJumpers {
+  bool Jumper4;
+  bool Jumper5;
+  const char* Name;
+};
+
+// Neither, jumper 4 only, jumper 5 only, both.
+constexpr std::array<TJumpers, 4> AllJumpers{{
+    {false, false, "no jumpers (decimal)"},
+    {true, false, "jumper 4 (CRC of digit values)"},
+    {false, true, "jumper 5 (CRC of character codes)"},
+    {true, true, "both jumpers (none)"},
+}};
+
+TEST(DeriveModeTest, JumpersSelectTheMode) {
+  EXPECT_EQ(keycode::DeriveMode(false, false), keycode::dmDecimal);
+  EXPECT_EQ(keycode::DeriveMode(true, false), keycode::dmCrcDigits);
+  EXPECT_EQ(keycode::DeriveMode(false, true), keycode::dmCrcChars);
+  EXPECT_EQ(keycode::DeriveMode(true, true), keycode::dmNone);
+}
+
+// ---------------------------------------------------------------------------
+// The key table: one expected key per jumper setting (both jumpers: always 0).
+
+struct TKeyCase {
+  std::string_view Text;
+  std::uint32_t Decimal;    // no jumpers
+  std::uint32_t CrcDigits;  // jumper 4 only
+  std::uint32_t CrcChars;   // jumper 5 only
+};
+
+std::ostream& operator<<(std::ostream& out, const TKeyCase& c) {
+  return out << '"' << c.Text << '"';
+}
+
+class KeyTableTest : public testing::TestWithParam<TKeyCase> {};
+
+TEST_P(KeyTableTest, EveryJumperSettingGivesItsKey) {
+  const TKeyCase& c = GetParam();
+  const std::array<std::uint32_t, 4> expected{c.Decimal, c.CrcDigits, c.CrcChars, 0};
+  for (std::size_t i = 0; i < AllJumpers.size(); ++i) {
+    const TJumpers& j = AllJumpers[i];
+    SCOPED_TRACE(j.Name);
+    const std::optional<std::uint32_t> key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
+    ASSERT_TRUE(key.has_value());
+    EXPECT_EQ(*key, expected[i]) << std::hex << "got 0x" << *key << ", want 0x" << expected[i];
+
+    std::uint32_t reg = 0x5A5A5A5AU;
+    const std::optional<std::uint32_t> viaRegister = DeriveKey(c.Text, j.Jumper4, j.Jumper5, reg);
+    EXPECT_EQ(viaRegister, key);
+    EXPECT_EQ(reg, expected[i]) << "the register must hold the key after a success";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, KeyTableTest,
+    testing::Values(TKeyCase{"123456789", 0x075BCD15, 0xFC86EA3B, 0x89A1897F},
+                    TKeyCase{"+71234567890", 0x95E93ED2, 0xDF9BF189, 0x38F2F6C5},
+                    TKeyCase{"+7 123-456-78-90", 0x95E93ED2, 0xDF9BF189, 0x38F2F6C5},
+                    TKeyCase{"4294967295", 0xFFFFFFFF, 0x7D902B2F, 0x79B07433},
+                    TKeyCase{"4294967296", 0x00000000, 0x70D30DF6, 0x74F352EA},
+                    TKeyCase{"0", 0, 0, 0xD4326D90}, TKeyCase{"00", 0, 0, 0xE4C0C0A5},
+                    // Nothing to derive from: 0 in every mode.
+                    TKeyCase{"", 0, 0, 0}, TKeyCase{"+", 0, 0, 0}, TKeyCase{" - ", 0, 0, 0}));
+
+// ---------------------------------------------------------------------------
+// Which texts are accepted. Validation does not depend on the jumpers.
+
+struct TValidityCase {
+  std::string Text;
+  bool Valid;
+  const char* Why;
+};
+
+std::ostream& operator<<(std::ostream& out, const TValidityCase& c) { return out << c.Why; }
+
+class ValidityTest : public testing::TestWithParam<TValidityCase> {};
+
+TEST_P(ValidityTest, SameVerdictUnderEveryJumperSetting) {
+  const TValidityCase& c = GetParam();
+  for (const TJumpers& j : AllJumpers) {
+    SCOPED_TRACE(j.Name);
+    const std::optional<std::uint32_t> key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
+    EXPECT_EQ(key.has_value(), c.Valid);
+    if (key && j.Jumper4 && j.Jumper5) {
+      EXPECT_EQ(*key, 0U) << "both jumpers set: a valid number gives key 0";
+    }
+  }
+}
+
+std::string Digits(std::size_t n) {
+  std::string s;
+  for (std::size_t i = 0; i < n; ++i) {
+    s += static_cast<char>('0' + (i * 7 + 3) % 10);
+  }
+  return s;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ValidityTest,
+    testing::Values(
+        TValidityCase{"", true, "empty"}, TValidityCase{"+", true, "a lone plus"},
+        TValidityCase{"+7", true, "leading plus"},
+        TValidityCase{"+ 7", true, "space after the leading plus"},
+        TValidityCase{"+-7", true, "dash after the leading plus"},
+        TValidityCase{"1 2-3", true, "spaces and dashes between digits"},
+        TValidityCase{"--  --", true, "separators only"},
+        TValidityCase{"7 ", true, "trailing space"}, TValidityCase{"8(123)", false, "parentheses"},
+        TValidityCase{" +7", false, "plus after a space"},
+        TValidityCase{"-+7", false, "plus after a dash"},
+        TValidityCase{"++7", false, "two leading pluses"},
+        TValidityCase{"7+", false, "trailing plus"}, TValidityCase{"1+2", false, "plus inside"},
+        TValidityCase{"12a", false, "a letter at the end"},
+        TValidityCase{"a12", false, "a letter at the start"}, TValidityCase{"1\t2", false, "a tab"},
+        TValidityCase{"1.2", false, "a dot"},
+        TValidityCase{"1/2", false, "a slash (just below '0')"},
+        TValidityCase{"1:2", false, "a colon (just above '9')"},
+        TValidityCase{std::string("12\0"
+                                  "34",
+                                  5),
+                      false, "NUL inside"},
+        TValidityCase{std::string("\0", 1), false, "a lone NUL"},
+        TValidityCase{"1\xFF", false, "byte 0xFF"},
+        TValidityCase{"\x80"
+                      "1",
+                      false, "byte 0x80"},
+        TValidityCase{"1\xC2\xA0"
+                      "2",
+                      false, "UTF-8 no-break space"},
+        TValidityCase{"\xEF\xBC\x91", false, "UTF-8 fullwidth digit one"},
+        TValidityCase{"\xB1", false, "byte 0xB1 ('1' with the top bit set)"},
+        // Only the first 50 characters are judged.
+        TValidityCase{Digits(50) + "x", true, "50 digits then a letter"},
+        TValidityCase{Digits(49) + "x", false, "49 digits then a letter"},
+        TValidityCase{"+" + Digits(49) + "x", true, "the plus counts toward the 50"},
+        TValidityCase{"+" + Digits(48) + "x", false, "plus, 48 digits then a letter"},
+        TValidityCase{std::string(50, ' ') + "(", true, "50 spaces then a parenthesis"}));
+
+// ---------------------------------------------------------------------------
+// The 50-character cut also decides which digits make the key.
+
+TEST(DeriveKeyTest, KeyComesFromTheFirstFiftyCharactersOnly) {
+  const std::string digits = Digits(60);
+  struct TCase {
+    std::string Text;
+    std::string SameKeyAs;
+    const char* Why;
+  };
+  const TCase cases[] = {
+      {digits, digits.substr(0, 50), "60 digits"},
+      {digits.substr(0, 50) + "x", digits.substr(0, 50), "50 digits then a letter"},
+      {"+" + digits, digits.substr(0, 49), "the plus takes one of the 50"},
+      {"1-2-3-4-5-6-7-8-9-0-1-2-3-4-5-6-7-8-9-0-1-2-3-4-5-6-7-8", "1234567890123456789012345",
+       "separators take their share"},
+      {std::string(50, ' ') + "7", "", "digit beyond 50 spaces"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Why);
+    for (const TJumpers& j : AllJumpers) {
+      SCOPED_TRACE(j.Name);
+      const std::optional<std::uint32_t> key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
+      ASSERT_TRUE(key.has_value());
+      EXPECT_EQ(key, DeriveKey(c.SameKeyAs, j.Jumper4, j.Jumper5));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The key register is cleared at the start of every derivation.
+
+TEST(DeriveKeyTest, StaleRegisterValueDoesNotLeakIntoTheKey) {
+  struct TCase {
+    std::string_view Text;
+    std::array<std::uint32_t, 4> Keys;  // in AllJumpers order
+  };
+  const TCase cases[] = {
+      {"", {0, 0, 0, 0}},
+      {"+", {0, 0, 0, 0}},
+      {"123456789", {0x075BCD15, 0xFC86EA3B, 0x89A1897F, 0}},
+      {"0", {0, 0, 0xD4326D90, 0}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Text);
+    for (std::size_t i = 0; i < AllJumpers.size(); ++i) {
+      SCOPED_TRACE(AllJumpers[i].Name);
+      std::uint32_t reg = 0xDEADBEEFU;
+      EXPECT_EQ(DeriveKey(c.Text, AllJumpers[i].Jumper4, AllJumpers[i].Jumper5, reg), c.Keys[i]);
+      EXPECT_EQ(reg, c.Keys[i]);
+    }
+  }
+
+  // One register carried through successive derivations, as the window does.
+  std::uint32_t reg = 0;
+  EXPECT_EQ(DeriveKey("99999", false, false, reg), 99999U);
+  EXPECT_EQ(DeriveKey("1", false, false, reg), 1U);
+  EXPECT_FALSE(DeriveKey("12x", false, false, reg).has_value());
+  EXPECT_EQ(DeriveKey("3", false, false, reg), 3U) << "a failed derivation must not leak either";
+  EXPECT_EQ(DeriveKey("7", true, true, reg), 0U);
+  EXPECT_EQ(reg, 0U);
+}
+
+// ---------------------------------------------------------------------------
+// Random numbers against a digit-by-digit derivation written from the rules.
+
+std::uint32_t BitwiseCrc(std::uint32_t reg, std::uint8_t byte) {
+  for (int bit = 7; bit >= 0; --bit) {
+    const bool top = (reg >> 31) != 0;
+    const bool in = ((byte >> bit) & 1U) != 0;
+    reg <<= 1;
+    if (top != in) {
+      reg ^= 0x04C11DB7U;
+    }
+  }
+  return reg;
+}
+
+TEST(DeriveKeyTest, RandomNumbersMatchADigitByDigitDerivation) {
+  std::mt19937 rng(20240531);
+  constexpr std::string_view Alphabet = "0123456789012345678901234567890123456789 -";
+  std::uniform_int_distribution<std::size_t> pick(0, Alphabet.size() - 1);
+  std::uniform_int_distribution<std::size_t> length(0, 60);
+  for (int n = 0; n < 2000; ++n) {
+    std::string text = (n % 2 == 0) ? "+" : "";
+    for (std::size_t len = length(rng); len > 0; --len) {
+      text += Alphabet[pick(rng)];
+    }
+    SCOPED_TRACE(text);
+
+    std::uint64_t decimal = 0;
+    std::uint32_t crcDigits = 0;
+    std::uint32_t crcChars = 0;
+    const std::string_view judged = std::string_view(text).substr(0, 50);
+    for (std::size_t i = (judged.starts_with('+') ? 1 : 0); i < judged.size(); ++i) {
+      const char c = judged[i];
+      if (c >= '0' && c <= '9') {
+        decimal = (decimal * 10 + static_cast<unsigned>(c - '0')) % 0x100000000ULL;
+        crcDigits = BitwiseCrc(crcDigits, static_cast<std::uint8_t>(c - '0'));
+        crcChars = BitwiseCrc(crcChars, static_cast<std::uint8_t>(c));
+      }
+    }
+    EXPECT_EQ(DeriveKey(text, false, false), static_cast<std::uint32_t>(decimal));
+    EXPECT_EQ(DeriveKey(text, true, false), crcDigits);
+    EXPECT_EQ(DeriveKey(text, false, true), crcChars);
+    EXPECT_EQ(DeriveKey(text, true, true), 0U);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,163 @@
+// Rendering of a key in the six output formats.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "keycode.h"
+#include "recording_view.h"
+
+namespace {
+
+using keycode::FormatDecCode;
+using keycode::FormatHexCode;
+using keycode::KeyFormats;
+using keycode::MaskToWidth;
+
+TEST(KeyFormatsTest, RowsAndWidths) {
+  const std::array<std::string_view, 6> titles{
+      "DS1990 mode:", "Wg26 mode:", "Wg34 mode:", "Wg37 mode:", "Wg40 mode:", "Wg42 mode:"};
+  const std::array<unsigned, 6> bits{32, 24, 32, 35, 40, 40};
+  for (std::size_t r = 0; r < KeyFormats.size(); ++r) {
+    EXPECT_EQ(KeyFormats[r].Title, titles[r]) << "row " << r;
+    EXPECT_EQ(KeyFormats[r].Bits, bits[r]) << "row " << r;
+  }
+}
+
+// Every key rendered in every row: hexadecimal, decimal, decimal with zeros.
+struct TRenderCase {
+  std::uint32_t Key;
+  std::array<const char*, 6> Hex;
+  std::array<const char*, 6> Dec;
+  std::array<const char*, 6> DecZeros;
+};
+
+const TRenderCase RenderCases[] = {
+    {0x95E93ED2,
+     {"95.E9.3E.D2", "E9.3E.D2", "95.E9.3E.D2", "00.95.E9.3E.D2", "00.95.E9.3E.D2",
+      "00.95.E9.3E.D2"},
+     {"38377.16082", "233.16082", "38377.16082", "38377.16082", "38377.16082", "38377.16082"},
+     {"38377.16082", "233.16082", "38377.16082", "38377.16082", "38377.16082", "38377.16082"}},
+    {0x00010005,
+     {"00.01.00.05", "01.00.05", "00.01.00.05", "00.00.01.00.05", "00.00.01.00.05",
+      "00.00.01.00.05"},
+     {"1.5", "1.5", "1.5", "1.5", "1.5", "1.5"},
+     {"1.00005", "1.00005", "1.00005", "1.00005", "1.00005", "1.00005"}},
+    {0x00000000,
+     {"00.00.00.00", "00.00.00", "00.00.00.00", "00.00.00.00.00", "00.00.00.00.00",
+      "00.00.00.00.00"},
+     {"0.0", "0.0", "0.0", "0.0", "0.0", "0.0"},
+     {"0.00000", "0.00000", "0.00000", "0.00000", "0.00000", "0.00000"}},
+    {0xFFFFFFFF,
+     {"FF.FF.FF.FF", "FF.FF.FF", "FF.FF.FF.FF", "00.FF.FF.FF.FF", "00.FF.FF.FF.FF",
+      "00.FF.FF.FF.FF"},
+     {"65535.65535", "255.65535", "65535.65535", "65535.65535", "65535.65535", "65535.65535"},
+     {"65535.65535", "255.65535", "65535.65535", "65535.65535", "65535.65535", "65535.65535"}},
+};
+
+TEST(FormatTest, EveryKeyInEveryRow) {
+  for (const TRenderCase& c : RenderCases) {
+    for (std::size_t r = 0; r < KeyFormats.size(); ++r) {
+      SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << c.Key << std::dec << ", row " << r
+                                      << " (" << KeyFormats[r].Title << ")");
+      const unsigned bits = KeyFormats[r].Bits;
+      const std::uint64_t masked = MaskToWidth(c.Key, bits);
+      EXPECT_EQ(FormatHexCode(masked, bits), c.Hex[r]);
+      EXPECT_EQ(FormatDecCode(masked, false), c.Dec[r]);
+      EXPECT_EQ(FormatDecCode(masked, true), c.DecZeros[r]);
+    }
+  }
+}
+
+TEST(FormatTest, HexByteCountFollowsTheWidth) {
+  struct TCase {
+    std::uint64_t Value;
+    unsigned Bits;
+    const char* Text;
+  };
+  const TCase cases[] = {
+      {0xAB, 8, "AB"},
+      {0x1AB, 9, "01.AB"},
+      {0xABCD, 16, "AB.CD"},
+      {0x7FFFFFFFF, 35, "07.FF.FF.FF.FF"},
+      {0xFEDCBA9876, 40, "FE.DC.BA.98.76"},
+      {0x0A0B0C0D, 32, "0A.0B.0C.0D"},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(FormatHexCode(c.Value, c.Bits), c.Text) << c.Bits << " bits";
+  }
+}
+
+TEST(FormatTest, DecimalPadsOnlyTheLowHalf) {
+  struct TCase {
+    std::uint64_t Value;
+    const char* Plain;
+    const char* Zeros;
+  };
+  const TCase cases[] = {
+      {0x0001000A, "1.10", "1.00010"},        {0x000A0000, "10.0", "10.00000"},
+      {0x00010000, "1.0", "1.00000"},         {0x0001FFFF, "1.65535", "1.65535"},
+      {0x00002710, "0.10000", "0.10000"},     {0x0000270F, "0.9999", "0.09999"},
+      {0x00FFFFFF, "255.65535", "255.65535"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << "0x" << c.Value);
+    EXPECT_EQ(FormatDecCode(c.Value, false), c.Plain);
+    EXPECT_EQ(FormatDecCode(c.Value, true), c.Zeros);
+  }
+}
+
+TEST(FormatTest, MaskToWidthKeepsTheLowBits) {
+  struct TCase {
+    std::uint64_t Value;
+    unsigned Bits;
+    std::uint64_t Masked;
+  };
+  const TCase cases[] = {
+      {0xFFFFFFFFFFFFFFFF, 0, 0},
+      {0xFFFFFFFFFFFFFFFF, 1, 1},
+      {0x95E93ED2, 24, 0xE93ED2},
+      {0x95E93ED2, 32, 0x95E93ED2},
+      {0xFFFFFFFFFFFFFFFF, 35, 0x7FFFFFFFF},
+      {0xFFFFFFFFFFFFFFFF, 40, 0xFFFFFFFFFF},
+      {0x123456789ABCDEF0, 40, 0x789ABCDEF0},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(MaskToWidth(c.Value, c.Bits), c.Masked) << c.Bits << " bits";
+  }
+}
+
+// ShowCode masks to the row's width, picks the column by slot and reads the
+// leading-zeros switch only for the decimal column.
+TEST(ShowCodeTest, MasksAndPicksTheColumnBySlot) {
+  using keycode_test::LeadingZerosRead;
+  using keycode_test::SlotEvent;
+  using keycode_test::TRecordingView;
+  using keycode_test::TViewEvent;
+  struct TCase {
+    std::uint8_t Slot;
+    std::uint8_t Bits;
+    std::uint64_t Value;
+    bool Zeros;
+    std::vector<TViewEvent> Events;
+  };
+  const TCase cases[] = {
+      {1, 24, 0x95E93ED2, false, {SlotEvent(1, "E9.3E.D2")}},
+      {3, 35, 0xFFFFFFFFFFFF, true, {SlotEvent(3, "07.FF.FF.FF.FF")}},
+      {9, 8, 0x1234, false, {SlotEvent(9, "34")}},
+      {11, 24, 0xFFFFFFFF, false, {LeadingZerosRead(), SlotEvent(11, "255.65535")}},
+      {10, 32, 0x100010005, true, {LeadingZerosRead(), SlotEvent(10, "1.00005")}},
+      {14, 40, 0xFF00010005, false, {LeadingZerosRead(), SlotEvent(14, "16711681.5")}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << "slot " << int{c.Slot});
+    TRecordingView view("", false, false, c.Zeros);
+    keycode::ShowCode(view, c.Slot, c.Bits, c.Value);
+    EXPECT_EQ(view.Events, c.Events);
+  }
+}
+
+}  // namespace
