@@ -24,6 +24,9 @@ set(CMAKE_CXX_FLAGS_INIT "-ffunction-sections -fdata-sections")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--gc-sections")
 set(CMAKE_EXE_LINKER_FLAGS_MINSIZEREL_INIT "-s")
 
+# Resource scripts (.rc) need windres enabled as a language of the project.
+set(CMAKE_PROJECT_zorvel-keycode_INCLUDE ${CMAKE_CURRENT_LIST_DIR}/WindowsProject.cmake)
+
 # Header-only libraries installed for the host (CLI11, nlohmann/json) are
 # made visible to the cross compiler without the host's /usr/include.
 get_property(_zorvel_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)

@@ -38,10 +38,18 @@ wine_env() {
 }
 
 wine_start() {
-  "$WINESERVER" -p </dev/null >/dev/null 2>&1
-  # Creates the prefix on first use (10-15 s), otherwise only starts the
-  # background processes; returns once they are up.
-  "$WINE" wineboot </dev/null >/dev/null 2>&1
+  # A new prefix is created by wineboot (10-15 s); the server needs it first.
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$WINE" wineboot --init </dev/null >/dev/null 2>&1 || true
+    # Wine draws the window frames itself (X servers here run without a
+    # window manager): title bar and borders are part of the window.
+    "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
+      </dev/null >/dev/null 2>&1 || true
+  fi
+  # Persistent server (already running: nothing to do), then the background
+  # processes; returns once they are up.
+  "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
+  "$WINE" wineboot </dev/null >/dev/null 2>&1 || true
 }
 
 wine_stop() {

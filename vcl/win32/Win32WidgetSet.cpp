@@ -1,0 +1,94 @@
+// The Win32 widget set: window class, message loop with dialog-style
+// keyboard navigation, message boxes.
+#include <windows.h>
+
+#include <memory>
+
+#include "Utf16.h"
+#include "Win32Peers.h"
+#include "vcl/Backend.h"
+
+namespace vcl::win32 {
+
+namespace {
+
+class TWin32WidgetSet final : public backend::TWidgetSet {
+ public:
+  void Initialize(int& /*argc*/, char** /*argv*/) override {
+    instance_ = GetModuleHandleW(nullptr);
+    TWin32Form::RegisterWindowClass(instance_);
+  }
+
+  std::unique_ptr<backend::TFormPeer> CreateForm(TPeerEvents& events) override {
+    if (!instance_) instance_ = GetModuleHandleW(nullptr);
+    return std::make_unique<TWin32Form>(instance_, events);
+  }
+
+  std::unique_ptr<backend::TLabelPeer> CreateLabel(backend::TFormPeer& parent,
+                                                   TPeerEvents& events) override {
+    return std::make_unique<TWin32Label>(FormOf(parent), events);
+  }
+
+  std::unique_ptr<backend::TEditPeer> CreateEdit(backend::TFormPeer& parent,
+                                                 TPeerEvents& events) override {
+    return std::make_unique<TWin32Edit>(FormOf(parent), events);
+  }
+
+  std::unique_ptr<backend::TCheckBoxPeer> CreateCheckBox(backend::TFormPeer& parent,
+                                                         TPeerEvents& events) override {
+    return std::make_unique<TWin32CheckBox>(FormOf(parent), events);
+  }
+
+  void Run() override {
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) Dispatch(msg);
+  }
+
+  void Terminate() override { PostQuitMessage(0); }
+
+  void ProcessMessages() override {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) {
+        // Leave it for Run to see.
+        PostQuitMessage(static_cast<int>(msg.wParam));
+        return;
+      }
+      Dispatch(msg);
+    }
+  }
+
+  void ShowMessage(const String& title, const String& text) override {
+    MessageBoxW(GetActiveWindow(), Widen(text).c_str(), Widen(title).c_str(),
+                MB_OK | MB_ICONINFORMATION);
+  }
+
+ private:
+  static TWin32Form& FormOf(backend::TFormPeer& parent) {
+    return dynamic_cast<TWin32Form&>(parent);
+  }
+
+  // Tab, Shift+Tab, space on a check box and the like go through the dialog
+  // manager of the form the message is for.
+  static void Dispatch(MSG& msg) {
+    HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
+    if (TWin32Form::IsForm(root) && IsDialogMessageW(root, &msg)) return;
+    TranslateMessage(&msg);
+    DispatchMessageW(&msg);
+  }
+
+  HINSTANCE instance_ = nullptr;
+};
+
+}  // namespace
+
+}  // namespace vcl::win32
+
+namespace vcl::backend {
+
+TWidgetSet& WidgetSet() {
+  static vcl::win32::TWin32WidgetSet widgetSet;
+  return widgetSet;
+}
+
+}  // namespace vcl::backend
