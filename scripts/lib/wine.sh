@@ -45,6 +45,15 @@ wine_start() {
     # window manager): title bar and borders are part of the window.
     "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /t REG_SZ /d N /f \
       </dev/null >/dev/null 2>&1 || true
+    # Debian's Wine does not load its own fonts; the frame's buttons need
+    # Marlett (as on Windows), else they show letters.
+    local marlett
+    for marlett in /usr/share/wine/fonts/marlett.ttf /usr/share/wine/wine/fonts/marlett.ttf; do
+      if [ -f "$marlett" ]; then
+        cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+        break
+      fi
+    done
   fi
   # Persistent server (already running: nothing to do), then the background
   # processes; returns once they are up.

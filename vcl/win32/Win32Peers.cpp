@@ -633,4 +633,16 @@ void TWin32Form::Hide() { ShowWindow(hwnd_, SW_HIDE); }
 
 void TWin32Form::Close() { Hide(); }
 
+// Frame and caption of the window's style, without scroll bars: what
+// SetBounds adds to the client area the form's controls were laid out for.
+TExtent TWin32Form::FrameExtent() const {
+  const auto style = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_STYLE)) &
+                     ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL);
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(hwnd_, GWL_EXSTYLE));
+  RECT rect{0, 0, 0, 0};
+  AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+  return TExtent{static_cast<int>(rect.right - rect.left),
+                 static_cast<int>(rect.bottom - rect.top)};
+}
+
 }  // namespace vcl::win32

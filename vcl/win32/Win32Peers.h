@@ -152,6 +152,7 @@ class TWin32Form final : public backend::TFormPeer {
   void Show() override;
   void Hide() override;
   void Close() override;
+  TExtent FrameExtent() const override;
 
   // For the children.
   void AddChild(TWin32Child& child) { children_.push_back(&child); }

@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# The calculator window of the Windows build, driven as a person would under
+# Wine and Xvfb: real keystrokes into the running zorvel-keycalc.exe, results
+# read back by tabbing to a field, Ctrl+C and the X clipboard.
+#   keycalc_e2e.sh BUILD_DIR PROGRAM.exe
+# Exits 77 (skipped) when Xvfb, xdotool or xclip is missing.
+#
+# Tab order of the window: Edit1 (number), CheckBox1 (jumper 4),
+# CheckBox2 (jumper 5), CheckBox3 (leading zeros), Edit2..Edit7 (decimal
+# codes), Edit8..Edit13 (hexadecimal codes); it wraps at both ends. The focus
+# starts in Edit1 with its text selected, so typing replaces it.
+set -uo pipefail
+build_dir=$1
+program=$2
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$root/scripts/lib/xvfb.sh"
+. "$root/scripts/lib/wine.sh"
+
+xvfb_have_tools Xvfb xdotool xclip || {
+  echo "keycalc_e2e: Xvfb, xdotool or xclip missing: skipped"
+  exit 77
+}
+xvfb_start 1024x768x24 || exit 1
+wine_env "$build_dir"
+wine_start
+
+pid=""
+stop_program() {
+  if [ -n "$pid" ]; then
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    pid=""
+  fi
+}
+trap 'stop_program; xvfb_stop' EXIT
+
+class=$(basename "$program" .exe)
+start_program() {
+  "$WINE" "$program" </dev/null >/dev/null 2>&1 &
+  pid=$!
+  window=""
+  for _ in $(seq 1 200); do
+    window=$(xdotool search --onlyvisible --class "$class" 2>/dev/null | head -1)
+    [ -n "$window" ] && break
+    sleep 0.05
+  done
+  [ -n "$window" ] || {
+    echo "no window of $class appeared"
+    return 1
+  }
+  xdotool windowfocus --sync "$window"
+}
+
+# Puts a sentinel into the clipboard, presses Ctrl+C in the running program
+# and prints what the clipboard then holds (the sentinel if nothing was copied).
+copy_focused() {
+  printf '(nothing copied)' | xclip -selection clipboard -i
+  xdotool key ctrl+c
+  local text
+  for _ in $(seq 1 40); do
+    text=$(xclip -o -selection clipboard 2>/dev/null)
+    [ "$text" != '(nothing copied)' ] && break
+    sleep 0.05
+  done
+  printf '%s' "$text"
+}
+
+failures=0
+# NAME | TEXT TYPED INTO Edit1 | KEYS PRESSED THEN | WHAT Ctrl+C COPIES
+cases=(
+  "first decimal code|65541|Tab Tab Tab Tab|1.5"
+  "decimal code of a long number|+71234567890|Tab Tab Tab Tab|38377.16082"
+  "first hexadecimal code|+71234567890|Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab|95.E9.3E.D2"
+  "Shift+Tab wraps to the last field|+71234567890|shift+Tab|00.95.E9.3E.D2"
+  "Tab wraps back to the number|+71234567890|$(printf 'Tab %.0s' $(seq 1 16))|+71234567890"
+  "space ticks leading zeros|65541|Tab Tab Tab space Tab|1.00005"
+  "jumpers 4 and 5 set: key 0|65541|Tab space Tab space Tab Tab|0.0"
+  "result fields ignore typing|65541|Tab Tab Tab Tab 7 8 BackSpace|1.5"
+)
+
+for entry in "${cases[@]}"; do
+  IFS='|' read -r name typed keys expected <<<"$entry"
+  if ! start_program; then
+    failures=$((failures + 1))
+    stop_program
+    continue
+  fi
+  xdotool type --delay 15 "$typed"
+  # shellcheck disable=SC2086
+  xdotool key --delay 15 $keys
+  got=$(copy_focused)
+  if [ "$got" = "$expected" ]; then
+    echo "ok   $name: '$got'"
+  else
+    echo "FAIL $name: typed '$typed', pressed '$keys': expected '$expected', got '$got'"
+    failures=$((failures + 1))
+  fi
+  stop_program
+done
+
+[ "$failures" -eq 0 ] || {
+  echo "$failures case(s) failed"
+  exit 1
+}
