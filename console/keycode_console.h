@@ -1,0 +1,26 @@
+// zorvel-keycode, the console front end: the same recalculation as the
+// calculator window, for numbers given as arguments or read from a stream,
+// printed as a table, CSV or JSON Lines. The whole program is RunConsole;
+// main() only prepares the standard streams.
+#pragma once
+
+#include <iosfwd>
+
+namespace keycode::console {
+
+// What the program's exit status means.
+enum TExitStatus : int {
+  esAllCorrect = 0,       // every number was correct (or there was none)
+  esIncorrectNumber = 1,  // at least one number was incorrect; all were printed
+  esUsage = 2,            // the command line was wrong; nothing was computed
+  esIoError = 3,          // the results are incomplete: output or input failed
+};
+
+// Runs zorvel-keycode with the given command line (argv[0] is skipped),
+// reading numbers from in when the command line names none, writing results
+// to out and the one-line diagnostics to err. Returns a TExitStatus.
+// out is flushed and checked before returning: a failed write is esIoError.
+int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream& out,
+               std::ostream& err);
+
+}  // namespace keycode::console

@@ -1,0 +1,466 @@
+// zorvel-keycode run as a real process: arguments, standard input, the three
+// output formats, exit statuses, and input meant to break it.
+#include <cstdint>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "keycode_console.h"
+#include "run_program.h"
+
+namespace {
+
+using keycode::testing::RunProgram;
+using keycode::testing::TProgramResult;
+using keycode::testing::TRedirect;
+using nlohmann::json;
+using namespace std::string_literals;
+
+TProgramResult RunKeycode(const std::vector<std::string>& args, std::string_view input = {}) {
+  return RunProgram(ZORVEL_KEYCODE_EXE, args, input);
+}
+
+// Every line of a JSON Lines output, parsed; a line that is not JSON (or not
+// UTF-8, which the parser rejects) fails the test.
+std::vector<json> JsonLines(const std::string& out) {
+  std::vector<json> objects;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    objects.push_back(json::parse(line));
+  }
+  EXPECT_TRUE(out.empty() || out.back() == '\n') << "last line not ended";
+  return objects;
+}
+
+std::vector<std::string> Numbers(const std::vector<json>& objects) {
+  std::vector<std::string> numbers;
+  for (const json& object : objects) {
+    numbers.push_back(object.at("number").get<std::string>());
+  }
+  return numbers;
+}
+
+std::size_t Count(std::string_view text, std::string_view what) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos;
+       at = text.find(what, at + what.size())) {
+    ++count;
+  }
+  return count;
+}
+
+const std::string CsvHeader =
+    "number,status,key,DS1990 hex,DS1990 dec,Wg26 hex,Wg26 dec,Wg34 hex,Wg34 dec,"
+    "Wg37 hex,Wg37 dec,Wg40 hex,Wg40 dec,Wg42 hex,Wg42 dec\r\n";
+const std::string CsvEmptyCodes = ",,,,,,,,,,,,,\r\n";  // key and the twelve codes
+
+// --- The three formats, exactly -------------------------------------------
+
+TEST(ConsoleFormat, TableHasABlockPerNumberSeparatedByBlankLines) {
+  const TProgramResult result = RunKeycode({"+71234567890", "8(123)", "65541"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out, R"txt(Number "+71234567890": key 95E93ED2
+  DS1990 mode:  95.E9.3E.D2     38377.16082
+  Wg26 mode:    E9.3E.D2        233.16082
+  Wg34 mode:    95.E9.3E.D2     38377.16082
+  Wg37 mode:    00.95.E9.3E.D2  38377.16082
+  Wg40 mode:    00.95.E9.3E.D2  38377.16082
+  Wg42 mode:    00.95.E9.3E.D2  38377.16082
+
+Number "8(123)": Incorrect number
+
+Number "65541": key 00010005
+  DS1990 mode:  00.01.00.05     1.5
+  Wg26 mode:    01.00.05        1.5
+  Wg34 mode:    00.01.00.05     1.5
+  Wg37 mode:    00.00.01.00.05  1.5
+  Wg40 mode:    00.00.01.00.05  1.5
+  Wg42 mode:    00.00.01.00.05  1.5
+)txt");
+  EXPECT_EQ(result.Err, "");
+}
+
+TEST(ConsoleFormat, CsvHasAHeaderAndARowPerNumber) {
+  const TProgramResult result = RunKeycode({"--format", "csv", "+71234567890", "8(123)"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out, CsvHeader +
+                            "+71234567890,,95E93ED2,95.E9.3E.D2,38377.16082,E9.3E.D2,233.16082,"
+                            "95.E9.3E.D2,38377.16082,00.95.E9.3E.D2,38377.16082,00.95.E9.3E.D2,"
+                            "38377.16082,00.95.E9.3E.D2,38377.16082\r\n"
+                            "8(123),Incorrect number" +
+                            CsvEmptyCodes);
+}
+
+TEST(ConsoleFormat, JsonHasAnObjectPerLineInWindowOrder) {
+  const TProgramResult result = RunKeycode({"-f", "json", "+71234567890", "8(123)"});
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out,
+            R"({"number":"+71234567890","status":"","key":"95E93ED2","codes":[)"
+            R"({"title":"DS1990 mode:","bits":32,"hex":"95.E9.3E.D2","dec":"38377.16082"},)"
+            R"({"title":"Wg26 mode:","bits":24,"hex":"E9.3E.D2","dec":"233.16082"},)"
+            R"({"title":"Wg34 mode:","bits":32,"hex":"95.E9.3E.D2","dec":"38377.16082"},)"
+            R"({"title":"Wg37 mode:","bits":35,"hex":"00.95.E9.3E.D2","dec":"38377.16082"},)"
+            R"({"title":"Wg40 mode:","bits":40,"hex":"00.95.E9.3E.D2","dec":"38377.16082"},)"
+            R"({"title":"Wg42 mode:","bits":40,"hex":"00.95.E9.3E.D2","dec":"38377.16082"}]})"
+            "\n"
+            R"txt({"number":"8(123)","status":"Incorrect number"})txt"
+            "\n");
+}
+
+TEST(ConsoleFormat, EmptyInputGivesNoResults) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Out;
+  };
+  for (const TCase& c : std::vector<TCase>{
+           {{}, ""}, {{"-f", "json"}, ""}, {{"-f", "csv"}, CsvHeader}, {{"-"}, ""}}) {
+    const TProgramResult result = RunKeycode(c.Args, "");
+    EXPECT_EQ(result.ExitCode, 0) << c.Out;
+    EXPECT_EQ(result.Out, c.Out);
+    EXPECT_EQ(result.Err, "");
+  }
+}
+
+// --- Switches ----------------------------------------------------------------
+
+TEST(ConsoleSwitches, JumpersSelectTheDerivation) {
+  struct TCase {
+    std::vector<std::string> Switches;
+    std::string Key;
+    std::string Ds1990Hex;
+    std::string Wg26Dec;
+  };
+  const std::vector<TCase> cases{
+      {{}, "95E93ED2", "95.E9.3E.D2", "233.16082"},
+      {{"-5"}, "38F2F6C5", "38.F2.F6.C5", "242.63173"},
+      {{"--jumper5"}, "38F2F6C5", "38.F2.F6.C5", "242.63173"},
+      {{"-4"}, "DF9BF189", "DF.9B.F1.89", "155.61833"},
+      {{"--jumper4"}, "DF9BF189", "DF.9B.F1.89", "155.61833"},
+      {{"-4", "-5"}, "00000000", "00.00.00.00", "0.0"},
+      {{"-45"}, "00000000", "00.00.00.00", "0.0"},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> args = c.Switches;
+    args.insert(args.end(), {"--format=json", "+71234567890"});
+    const TProgramResult result = RunKeycode(args);
+    ASSERT_EQ(result.ExitCode, 0) << c.Key << result.Err;
+    const std::vector<json> objects = JsonLines(result.Out);
+    ASSERT_EQ(objects.size(), 1U);
+    EXPECT_EQ(objects[0]["key"], c.Key);
+    EXPECT_EQ(objects[0]["codes"][0]["hex"], c.Ds1990Hex) << c.Key;
+    EXPECT_EQ(objects[0]["codes"][1]["dec"], c.Wg26Dec) << c.Key;
+  }
+}
+
+TEST(ConsoleSwitches, LeadingZerosPadTheLowHalfInEveryRow) {
+  for (const auto& [zeros, dec] : {std::pair{false, "1.5"}, std::pair{true, "1.00005"}}) {
+    std::vector<std::string> args{"-f", "json", "65541"};
+    if (zeros) {
+      args.insert(args.begin(), "-z");
+    }
+    const std::vector<json> objects = JsonLines(RunKeycode(args).Out);
+    ASSERT_EQ(objects.size(), 1U);
+    EXPECT_EQ(objects[0]["key"], "00010005");
+    ASSERT_EQ(objects[0]["codes"].size(), 6U);
+    for (const json& code : objects[0]["codes"]) {
+      EXPECT_EQ(code["dec"], dec) << code["title"];
+    }
+  }
+}
+
+// --- Where the numbers come from -------------------------------------------
+
+TEST(ConsoleInput, StandardInputLinesAreNumbers) {
+  struct TCase {
+    std::string Input;
+    std::vector<std::string> Numbers;
+  };
+  const std::vector<TCase> cases{
+      {"+71234567890\n65541\n", {"+71234567890", "65541"}},
+      {"+71234567890\r\n65541\r\n", {"+71234567890", "65541"}},
+      {"1\n2", {"1", "2"}},  // a last line without its ending still counts
+      {"\n", {""}},
+      {"\n\r\n\n", {"", "", ""}},
+      {"1\r\r\n", {"1\r"}},  // only the CR right before LF belongs to the ending
+      {"1\r2\n3\r", {"1\r2", "3\r"}},
+      {"-5\n--\n", {"-5", "--"}},  // lines are never options
+  };
+  for (const TCase& c : cases) {
+    const TProgramResult result = RunKeycode({"-f", "json"}, c.Input);
+    EXPECT_EQ(Numbers(JsonLines(result.Out)), c.Numbers) << testing::PrintToString(c.Input);
+  }
+}
+
+TEST(ConsoleInput, ArgumentsGoFirstAndALoneDashMeansStandardInput) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::vector<std::string> Numbers;
+  };
+  const std::vector<TCase> cases{
+      {{"1", "2"}, {"1", "2"}},            // standard input unread
+      {{"-"}, {"7", "8"}},                 // read from standard input
+      {{"1", "-", "2"}, {"1", "-", "2"}},  // among others, '-' is a number
+      {{"--", "-123", "-5", "+7"}, {"-123", "-5", "+7"}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<std::string> args{"-f", "json"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const TProgramResult result = RunKeycode(args, "7\n8\n");
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(Numbers(JsonLines(result.Out)), c.Numbers);
+  }
+}
+
+TEST(ConsoleInput, DoubleDashLetsANumberStartWithMinus) {
+  const std::vector<json> objects =
+      JsonLines(RunKeycode({"-f", "json", "--", "-123", "-5", "+71234567890"}).Out);
+  ASSERT_EQ(objects.size(), 3U);
+  EXPECT_EQ(objects[0]["key"], "0000007B");
+  EXPECT_EQ(objects[1]["key"], "00000005");
+  EXPECT_EQ(objects[2]["key"], "95E93ED2");  // "-5" did not set jumper 5
+}
+
+TEST(ConsoleInput, EveryNumberGivesOneResultInOrder) {
+  const std::vector<std::string> numbers{"8(123)", "+71234567890", " +7", "", "++7", "65541"};
+  std::string input;
+  for (const std::string& number : numbers) {
+    input += number + "\n";
+  }
+  const TProgramResult result = RunKeycode({"-f", "json"}, input);
+  EXPECT_EQ(result.ExitCode, 1);
+  const std::vector<json> objects = JsonLines(result.Out);
+  EXPECT_EQ(Numbers(objects), numbers);
+  std::vector<std::string> statuses;
+  for (const json& object : objects) {
+    statuses.push_back(object["status"]);
+    EXPECT_EQ(object.contains("codes"), object["status"] == "") << object;
+  }
+  EXPECT_EQ(statuses, (std::vector<std::string>{"Incorrect number", "", "Incorrect number", "",
+                                                "Incorrect number", ""}));
+}
+
+// Lines split over many small reads, and the results of each line available
+// before the next is read (so that numbers typed at a terminal are answered).
+class TTrickleBuffer : public std::streambuf {
+ public:
+  TTrickleBuffer(std::string data, const std::ostringstream& out)
+      : data_(std::move(data)), out_(out) {}
+  std::vector<std::size_t> OutputSizeAtRead;  // per input position
+
+ protected:
+  int_type underflow() override {
+    if (gptr() == egptr()) {
+      if (position_ >= data_.size()) {
+        return traits_type::eof();
+      }
+      OutputSizeAtRead.push_back(out_.str().size());
+      current_ = data_[position_++];
+      setg(&current_, &current_, &current_ + 1);
+    }
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  std::string data_;
+  const std::ostringstream& out_;
+  std::size_t position_ = 0;
+  char current_ = 0;
+};
+
+TEST(ConsoleInput, ReadsLinesByteByByteAndAnswersEachBeforeReadingOn) {
+  const std::string input = "1\r\n\r\n+71234567890\n2\r";
+  std::ostringstream out;
+  std::ostringstream err;
+  TTrickleBuffer trickle(input, out);
+  std::istream in(&trickle);
+  const char* argv[] = {"zorvel-keycode", "--format", "json"};
+  EXPECT_EQ(keycode::console::RunConsole(3, argv, in, out, err), 1);  // "2\r" is incorrect
+  EXPECT_EQ(Numbers(JsonLines(out.str())),
+            (std::vector<std::string>{"1", "", "+71234567890", "2\r"}));
+  ASSERT_EQ(trickle.OutputSizeAtRead.size(), input.size());
+  EXPECT_EQ(trickle.OutputSizeAtRead[2], 0U);  // reading "1\r\n"
+  EXPECT_GT(trickle.OutputSizeAtRead[3], 0U);  // "1" answered before the next line is read
+  EXPECT_LT(trickle.OutputSizeAtRead[3], trickle.OutputSizeAtRead[5]);
+}
+
+// --- Command line errors, help and version ---------------------------------
+
+TEST(ConsoleUsage, ErrorsExitWithTwoAndOneLineNamingTheProblem) {
+  struct TCase {
+    std::vector<std::string> Args;
+    std::string Named;
+  };
+  const std::vector<TCase> cases{
+      {{"--foo"}, "'--foo'"},
+      {{"--foo=1", "+7"}, "'--foo'"},
+      {{"-x"}, "'-x'"},
+      {{"+7", "-4y"}, "'-y'"},
+      {{"--format"}, "--format"},
+      {{"-f"}, "--format"},
+      {{"-f", "xml", "+7"}, "'xml'"},
+      {{"--format=TABLE"}, "'TABLE'"},
+      {{"--jumper4=maybe"}, "--jumper4"},
+  };
+  for (const TCase& c : cases) {
+    const TProgramResult result = RunKeycode(c.Args, "+7\n");
+    const std::string context = testing::PrintToString(c.Args) + " -> " + result.Err;
+    EXPECT_EQ(result.ExitCode, 2) << context;
+    EXPECT_EQ(result.Out, "") << context;
+    EXPECT_EQ(result.Err.rfind("zorvel-keycode: ", 0), 0U) << context;
+    EXPECT_EQ(Count(result.Err, "\n"), 1U) << context;
+    EXPECT_EQ(result.Err.back(), '\n') << context;
+    EXPECT_NE(result.Err.find(c.Named), std::string::npos) << context;
+    EXPECT_NE(result.Err.find("see 'zorvel-keycode --help'"), std::string::npos) << context;
+  }
+}
+
+TEST(ConsoleUsage, HelpDescribesOptionsInputAndExitStatus) {
+  for (const char* flag : {"--help", "-h"}) {
+    const TProgramResult result = RunKeycode({flag, "+7"}, "");
+    EXPECT_EQ(result.ExitCode, 0);
+    EXPECT_EQ(result.Err, "");
+    for (const char* part : {"Usage: zorvel-keycode", "--jumper4", "--jumper5", "--leading-zeros",
+                             "--format", "--version", "standard input", "Exit status", "Example"}) {
+      EXPECT_NE(result.Out.find(part), std::string::npos) << flag << " lacks " << part;
+    }
+  }
+}
+
+TEST(ConsoleUsage, VersionIsTheProjectVersion) {
+  const TProgramResult result = RunKeycode({"--version"});
+  EXPECT_EQ(result.ExitCode, 0);
+  EXPECT_EQ(result.Out, "zorvel-keycode " ZORVEL_VERSION "\n");
+}
+
+// --- Input meant to break it -----------------------------------------------
+
+TEST(ConsoleHostileInput, NulBytesStayPartOfTheNumber) {
+  const std::string number =
+      "+7\0"
+      "123"s;
+  const TProgramResult json_run = RunKeycode({"-f", "json"}, number + "\n65541\n");
+  EXPECT_EQ(json_run.ExitCode, 1);
+  const std::vector<json> objects = JsonLines(json_run.Out);
+  EXPECT_EQ(Numbers(objects), (std::vector<std::string>{number, "65541"}));
+  EXPECT_EQ(objects[0]["status"], "Incorrect number");
+
+  const TProgramResult csv = RunKeycode({"-f", "csv"}, number + "\n");
+  EXPECT_EQ(csv.Out, CsvHeader + "\"" + number + "\",Incorrect number" + CsvEmptyCodes);
+
+  const TProgramResult table = RunKeycode({}, number + "\n");
+  EXPECT_EQ(table.Out, "Number \"+7\\x00123\": Incorrect number\n");
+}
+
+TEST(ConsoleHostileInput, JsonIsValidUtf8WhateverTheInput) {
+  const std::string input =
+      "12\xFF"
+      "34\n\xC3(\n\xE2\x82\n+7\xED\xA0\x80\n\xF0\x9F\x98\x80\n"s;
+  const TProgramResult result = RunKeycode({"-f", "json"}, input);
+  EXPECT_EQ(result.ExitCode, 1);
+  const std::vector<json> objects = JsonLines(result.Out);  // parsing checks UTF-8
+  ASSERT_EQ(objects.size(), 5U);
+  EXPECT_EQ(objects[0]["number"], "12\uFFFD34");
+  EXPECT_EQ(objects[1]["number"], "\uFFFD(");
+  EXPECT_NE(objects[2]["number"].get<std::string>().find("\uFFFD"), std::string::npos);
+  EXPECT_NE(objects[3]["number"].get<std::string>().find("\uFFFD"), std::string::npos);
+  EXPECT_EQ(objects[4]["number"], "\U0001F600");  // valid UTF-8 passes unchanged
+}
+
+TEST(ConsoleHostileInput, TableEscapesWhatATerminalWouldObey) {
+  const std::string input =
+      "\x1B[2J\x07\t\"\\\n"
+      "\xFF\xC2\x9B\n"
+      "\xD0\x96\n"s;
+  const TProgramResult result = RunKeycode({}, input);
+  EXPECT_EQ(result.ExitCode, 1);
+  EXPECT_EQ(result.Out,
+            "Number \"\\x1B[2J\\x07\\t\\\"\\\\\": Incorrect number\n\n"
+            "Number \"\\xFF\\u009B\": Incorrect number\n\n"
+            "Number \"\xD0\x96\": Incorrect number\n");
+}
+
+TEST(ConsoleHostileInput, HugeLinesAreHandledWhole) {
+  // Only the first 50 characters are examined: digits there make a correct
+  // number whatever follows; the line is still echoed whole, and the lines
+  // after it are still read.
+  const std::string digits(50, '7');
+  const std::string huge = digits + std::string(8 << 20, 'x');
+  const TProgramResult result =
+      RunKeycode({"-f", "json"}, huge + "\n" + std::string(3 << 20, '\x01') + "\n+71234567890");
+  EXPECT_EQ(result.ExitCode, 1);
+  const std::vector<json> objects = JsonLines(result.Out);
+  ASSERT_EQ(objects.size(), 3U);
+  EXPECT_EQ(objects[0]["number"], huge);
+  EXPECT_EQ(objects[0]["status"], "");
+  const std::vector<json> prefix = JsonLines(RunKeycode({"-f", "json", digits}).Out);
+  EXPECT_EQ(objects[0]["key"], prefix.at(0)["key"]);
+  EXPECT_EQ(objects[1]["status"], "Incorrect number");
+  EXPECT_EQ(objects[2]["key"], "95E93ED2");
+}
+
+// --- CSV fields ----------------------------------------------------------------
+
+TEST(ConsoleCsv, FieldsAreQuotedWhenTheyMustBe) {
+  struct TCase {
+    std::string Number;
+    std::string Field;
+  };
+  const std::vector<TCase> cases{
+      {"1,2", "\"1,2\""},       {"say \"hi\"", "\"say \"\"hi\"\"\""},
+      {"a\nb", "\"a\nb\""},     {"a\rb", "\"a\rb\""},
+      {"\"", "\"\"\"\""},       {"+7()", "+7()"},
+      {"\xD0\x96", "\xD0\x96"},
+  };
+  for (const TCase& c : cases) {
+    const TProgramResult result = RunKeycode({"-f", "csv", c.Number});
+    EXPECT_EQ(result.Out, CsvHeader + c.Field + ",Incorrect number" + CsvEmptyCodes)
+        << testing::PrintToString(c.Number);
+  }
+  // Correct numbers with outer spaces: quoted so that no reader trims them.
+  const TProgramResult spaced = RunKeycode({"-f", "csv", " 7", "+7 "});
+  EXPECT_EQ(spaced.ExitCode, 0);
+  const std::string codes7 =
+      ",00000007,00.00.00.07,0.7,00.00.07,0.7,00.00.00.07,0.7,00.00.00.00.07,0.7,"
+      "00.00.00.00.07,0.7,00.00.00.00.07,0.7\r\n";
+  EXPECT_EQ(spaced.Out, CsvHeader + "\" 7\"," + codes7 + "\"+7 \"," + codes7);
+}
+
+// --- Output that cannot be written -------------------------------------------
+
+TEST(ConsoleOutput, WriteErrorsAreNotSuccess) {
+#ifdef _WIN32
+  GTEST_SKIP() << "needs /dev/full";
+#else
+  if (!std::filesystem::exists("/dev/full")) {
+    GTEST_SKIP() << "needs /dev/full";
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"+71234567890"}, {"-f", "csv"}, {"--help"}, {"--version"}}) {
+    const TProgramResult result =
+        RunProgram(ZORVEL_KEYCODE_EXE, args, "+71234567890\n", TRedirect{"", "/dev/full"});
+    const std::string context = testing::PrintToString(args) + " -> " + result.Err;
+    EXPECT_EQ(result.ExitCode, 3) << context;
+    EXPECT_EQ(result.Err.rfind("zorvel-keycode: cannot write the output", 0), 0U) << context;
+    EXPECT_EQ(Count(result.Err, "\n"), 1U) << context;
+  }
+#endif
+}
+
+TEST(ConsoleOutput, ReadErrorsAreNotSuccess) {
+#ifdef _WIN32
+  GTEST_SKIP() << "reads a folder as standard input";
+#else
+  const TProgramResult result =
+      RunProgram(ZORVEL_KEYCODE_EXE, {}, "", TRedirect{std::filesystem::temp_directory_path(), ""});
+  EXPECT_EQ(result.ExitCode, 3);
+  EXPECT_EQ(result.Err.rfind("zorvel-keycode: cannot read the input", 0), 0U) << result.Err;
+  EXPECT_EQ(Count(result.Err, "\n"), 1U) << result.Err;
+#endif
+}
+
+}  // namespace
