@@ -1,1 +1,23 @@
 # The calculator window: entry point and form unit on top of the layer.
+# The form unit is an object library so that the window tests use the very
+# same form (and its embedded definition) as the program.
+add_library(zorvel_form OBJECT ${PROJECT_SOURCE_DIR}/Unit1.cpp ${PROJECT_SOURCE_DIR}/Unit1.h)
+target_include_directories(zorvel_form PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(zorvel_form PUBLIC vcl keycode)
+vcl_embed(zorvel_form FORMS ${PROJECT_SOURCE_DIR}/Unit1.dfm
+          RESOURCES MAINICON ${PROJECT_SOURCE_DIR}/res/MAINICON.ico)
+zorvel_warnings(zorvel_form)
+
+add_executable(zorvel-keycalc WIN32 ${PROJECT_SOURCE_DIR}/Project1.cpp)
+target_link_libraries(zorvel-keycalc PRIVATE zorvel_form)
+zorvel_warnings(zorvel-keycalc)
+# On Windows the backend adds the program's .rc (MAINICON, version) to WIN32
+# executables itself (vcl/win32/CMakeLists.txt).
+
+install(TARGETS zorvel-keycalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(NOT WIN32)
+  install(FILES ${PROJECT_SOURCE_DIR}/res/zorvel-keycalc.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/res/zorvel-keycalc.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+endif()

@@ -10,6 +10,23 @@
 // Coordinates are device-independent pixels (96 per inch) relative to the
 // parent's client area. Texts are UTF-8.
 //
+// Changes since the first version (all additive; a backend that does not
+// override the new virtuals still builds and behaves as before):
+//  - TControlPeer::SetName: the component's Name (Edit1, Label30), for
+//    object names, accessibility and tests. Default: ignored.
+//  - TFormPeer::FrameExtent: what the window frame adds to the client
+//    area; the layer derives ClientWidth/ClientHeight from it. Default 0x0.
+//  - TWidgetSet::Initialize may get argc == 0 (TApplication::Initialize()
+//    takes no arguments): the backend then finds its command line itself
+//    or does without one.
+//  - Colours are TColor values: 0x00BBGGRR, or 0x80000000 | index for a
+//    system colour (COLOR_BTNFACE = 15, COLOR_WINDOWTEXT = 8, COLOR_WINDOW
+//    = 5), resolved by the backend.
+//  - SetIcon("MAINICON"): the Qt backend reads the icon's bytes with
+//    vcl::FindResource("MAINICON") (vcl/Forms.h), embedded by the build;
+//    a Win32 backend loads it from the program's .rc resources instead.
+//    TForm calls it only when the program embeds that resource.
+//
 // Event flow: a peer reports what the user (or a programmatic change) did
 // by calling the TPeerEvents it was created with. The layer decides whether
 // the event reaches the program (e.g. not while loading) and runs the
@@ -27,9 +44,9 @@ using String = std::string;
 
 struct TFontSpec {
   String Name = "MS Sans Serif";
-  int Height = -11;  // < 0: character height in pixels; > 0: cell height
-  int Size = 8;      // points, derived from Height at 96 dpi
-  int Charset = 1;   // DEFAULT_CHARSET
+  int Height = -11;             // < 0: character height in pixels; > 0: cell height
+  int Size = 8;                 // points, derived from Height at 96 dpi
+  int Charset = 1;              // DEFAULT_CHARSET
   unsigned Color = 0x80000008;  // clWindowText
   bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
 };
@@ -70,6 +87,8 @@ class TControlPeer {
   virtual TExtent MeasureText(const String& text) const = 0;
   virtual void SetFocus() = 0;
   virtual bool Focused() const = 0;
+  // The component's name, for the toolkit's object names (optional).
+  virtual void SetName(const String& /*name*/) {}
 
  protected:
   TControlPeer() = default;
@@ -112,20 +131,23 @@ class TFormPeer : public TControlPeer {
   virtual void Show() = 0;
   virtual void Hide() = 0;
   virtual void Close() = 0;
+  // Width and height the window frame adds around the client area (0x0
+  // without a window manager, or before the first show).
+  virtual TExtent FrameExtent() const { return {}; }
 };
 
 class TWidgetSet {
  public:
   virtual ~TWidgetSet() = default;
 
-  // Once, before anything else; argc/argv as main received them.
+  // Once, before anything else; argc/argv as main received them, or argc
+  // == 0 when the program did not hand them over.
   virtual void Initialize(int& argc, char** argv) = 0;
 
   virtual std::unique_ptr<TFormPeer> CreateForm(TPeerEvents& events) = 0;
   virtual std::unique_ptr<TLabelPeer> CreateLabel(TFormPeer& parent, TPeerEvents& events) = 0;
   virtual std::unique_ptr<TEditPeer> CreateEdit(TFormPeer& parent, TPeerEvents& events) = 0;
-  virtual std::unique_ptr<TCheckBoxPeer> CreateCheckBox(TFormPeer& parent,
-                                                        TPeerEvents& events) = 0;
+  virtual std::unique_ptr<TCheckBoxPeer> CreateCheckBox(TFormPeer& parent, TPeerEvents& events) = 0;
 
   // Runs the message loop until Terminate; returns when it ends.
   virtual void Run() = 0;

@@ -1,0 +1,139 @@
+// Controls: TControl (position, size, caption, font, parent) and
+// TWinControl (controls that take the focus: tab order).
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "vcl/Backend.h"
+#include "vcl/Classes.h"
+#include "vcl/Graphics.h"
+
+namespace vcl {
+
+class TWinControl;
+class TForm;
+
+class TControl : public TComponent, protected backend::TPeerEvents {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+  const char* ClassName() const override { return "TControl"; }
+
+  TProperty<TControl, int> Left{this, &TControl::GetLeft, &TControl::SetLeft};
+  TProperty<TControl, int> Top{this, &TControl::GetTop, &TControl::SetTop};
+  TProperty<TControl, int> Width{this, &TControl::GetWidth, &TControl::SetWidth};
+  TProperty<TControl, int> Height{this, &TControl::GetHeight, &TControl::SetHeight};
+  TProperty<TControl, String> Caption{this, &TControl::GetText, &TControl::SetText};
+  TProperty<TControl, bool> Visible{this, &TControl::GetVisible, &TControl::SetVisible};
+  TProperty<TControl, bool> Enabled{this, &TControl::GetEnabled, &TControl::SetEnabled};
+  TProperty<TControl, bool> ParentFont{this, &TControl::GetParentFont, &TControl::SetParentFont};
+  TReadOnlyProperty<TControl, TFont*> Font{this, &TControl::GetFont};
+  TProperty<TControl, TWinControl*> Parent{this, &TControl::GetParent, &TControl::SetParent};
+
+  void SetBounds(int left, int top, int width, int height);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+
+  // The toolkit object behind this control (nullptr until it has a parent
+  // form); for backends and tests.
+  backend::TControlPeer* Peer() const { return FPeer.get(); }
+
+  bool SetPublishedProperty(const String& name, const TDfmValue& value) override;
+  TPersistent* PublishedObject(const String& name) override;
+  void Loaded() override;
+
+ protected:
+  int GetLeft() const { return FLeft; }
+  void SetLeft(int v) { SetBounds(v, FTop, FWidth, FHeight); }
+  int GetTop() const { return FTop; }
+  void SetTop(int v) { SetBounds(FLeft, v, FWidth, FHeight); }
+  int GetWidth() const { return FWidth; }
+  void SetWidth(int v) { SetBounds(FLeft, FTop, v, FHeight); }
+  int GetHeight() const { return FHeight; }
+  void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
+  virtual String GetText() const;
+  virtual void SetText(String text);
+  bool GetVisible() const { return FVisible; }
+  virtual void SetVisible(bool visible);
+  bool GetEnabled() const { return FEnabled; }
+  void SetEnabled(bool enabled);
+  bool GetParentFont() const { return FParentFont; }
+  void SetParentFont(bool parentFont);
+  TFont* GetFont() const { return FFont.get(); }
+  TWinControl* GetParent() const { return FParent; }
+  virtual void SetParent(TWinControl* parent);
+
+  // Creates the peer on the parent form's window and gives it the state.
+  virtual std::unique_ptr<backend::TControlPeer> CreatePeer(backend::TFormPeer& parent) = 0;
+  void CreateHandle(backend::TFormPeer& parent);
+  // Pushes the whole state to a new peer.
+  virtual void InitializePeer();
+  // The font changed (own or inherited).
+  virtual void FontChanged();
+  // Texts changed or loading finished: AutoSize controls resize here.
+  virtual void AdjustBounds() {}
+  // Runs an event handler inside the application's exception guard.
+  void RunHandler(const TNotifyEvent& handler);
+  void ParentFontChanged(const TFont& parentFont);
+  // Bounds to give the peer (forms hand over outer bounds).
+  virtual void PeerSetBounds();
+
+  std::unique_ptr<backend::TControlPeer> FPeer;
+  String FText;
+  int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
+  bool FVisible = true;
+
+ private:
+  friend class TWinControl;
+  bool FEnabled = true;
+  bool FParentFont = true;
+  bool FInheritingFont = false;
+  std::unique_ptr<TFont> FFont;
+  TWinControl* FParent = nullptr;
+};
+
+class TWinControl : public TControl {
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
+  const char* ClassName() const override { return "TWinControl"; }
+
+  // Position in the parent's tab order; setting it moves the control there
+  // and shifts the others.
+  TProperty<TWinControl, int> TabOrder{this, &TWinControl::GetTabOrder, &TWinControl::SetTabOrder};
+  TProperty<TWinControl, bool> TabStop{this, &TWinControl::GetTabStop, &TWinControl::SetTabStop};
+
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int index) const { return FControls.at(index); }
+  void SetFocus();
+  bool Focused() const;
+
+  bool SetPublishedProperty(const String& name, const TDfmValue& value) override;
+
+ protected:
+  int GetTabOrder() const;
+  void SetTabOrder(int order);
+  bool GetTabStop() const { return FTabStop; }
+  void SetTabStop(bool tabStop);
+  void SetParent(TWinControl* parent) override;
+  void FontChanged() override;
+
+  // The parent's tab order changed (TForm hands it to its window).
+  virtual void TabOrderChanged() {}
+  // The form whose window holds the controls (nullptr if none).
+  virtual TForm* ParentForm();
+
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  const std::vector<TWinControl*>& TabList() const { return FTabList; }
+
+  bool FTabStop = false;
+
+ private:
+  friend class TControl;
+  std::vector<TControl*> FControls;
+  std::vector<TWinControl*> FTabList;
+};
+
+}  // namespace vcl

@@ -1,0 +1,239 @@
+#include "vcl/Forms.h"
+
+#include <cstdio>
+#include <map>
+
+#include "vcl/FormReader.h"
+#include "vcl/StdCtrls.h"
+
+namespace vcl {
+
+namespace {
+TApplication TheApplication(nullptr);
+
+struct TFormResources {
+  std::map<String, std::pair<String, std::string_view>> ByClass;  // class -> source, text
+  std::map<String, std::string_view> Binary;
+};
+
+TFormResources& Resources() {
+  static TFormResources resources;
+  return resources;
+}
+}  // namespace
+
+TApplication* Application = &TheApplication;
+
+void RegisterFormResource(const String& sourceName, std::string_view text) {
+  Resources().ByClass[FormClassOfText(text)] = {sourceName, text};
+}
+
+void RegisterResource(const String& name, std::string_view bytes) {
+  Resources().Binary[name] = bytes;
+}
+
+std::string_view FindResource(const String& name) {
+  auto it = Resources().Binary.find(name);
+  return it == Resources().Binary.end() ? std::string_view() : it->second;
+}
+
+// ---- TForm ----
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
+  FVisible = false;
+  SetBounds(0, 0, 320, 240);
+  FPeer = backend::WidgetSet().CreateForm(*this);
+  InitializePeer();
+  FormPeer().SetColor(static_cast<unsigned>(FColor));
+  if (!FindResource("MAINICON").empty()) FormPeer().SetIcon("MAINICON");
+}
+
+TForm::~TForm() {
+  SetDestroying();
+  DestroyComponents();
+  Application->FormDestroyed(this);
+}
+
+std::unique_ptr<backend::TControlPeer> TForm::CreatePeer(backend::TFormPeer&) { return nullptr; }
+
+void TForm::InitializePeer() { TWinControl::InitializePeer(); }
+
+void TForm::ReadFormResource() {
+  auto& byClass = Resources().ByClass;
+  auto it = byClass.find(ClassName());
+  if (it == byClass.end()) throw EResNotFound(String("Resource ") + ClassName() + " not found");
+  ReadFormText(it->second.second, it->second.first);
+}
+
+void TForm::ReadFormText(std::string_view text, const String& sourceName) {
+  RegisterStdControls();
+  ReadComponentText(*this, text, sourceName);
+  DoCreate();
+}
+
+void TForm::Loaded() {
+  TWinControl::Loaded();
+  TabOrderChanged();
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) Application->Guard(this, [&] { OnCreate(this); });
+}
+
+void TForm::TabOrderChanged() {
+  if (Loading() || Destroying() || !FPeer) return;
+  std::vector<backend::TControlPeer*> order;
+  for (TWinControl* control : TabList())
+    if (control->TabStop && control->Visible && control->Peer() != nullptr)
+      order.push_back(control->Peer());
+  FormPeer().SetTabOrder(order);
+}
+
+void TForm::SetVisible(bool visible) {
+  if (visible == FVisible) return;
+  FVisible = visible;
+  if (!FPeer) return;
+  if (visible)
+    FormPeer().Show();
+  else
+    FormPeer().Hide();
+}
+
+void TForm::Close() {
+  SetVisible(false);
+  if (Application->MainForm == this) Application->Terminate();
+}
+
+void TForm::PeerCloseRequested() {
+  Application->Guard(this, [&] { Close(); });
+}
+
+TWinControl* TForm::ActiveControl() const {
+  for (int i = 0; i < ControlCount(); ++i)
+    if (auto* win = dynamic_cast<TWinControl*>(Controls(i)); win != nullptr && win->Focused())
+      return win;
+  return nullptr;
+}
+
+int TForm::GetClientWidth() const { return FWidth - FormPeer().FrameExtent().Width; }
+void TForm::SetClientWidth(int width) { SetWidth(width + FormPeer().FrameExtent().Width); }
+int TForm::GetClientHeight() const { return FHeight - FormPeer().FrameExtent().Height; }
+void TForm::SetClientHeight(int height) { SetHeight(height + FormPeer().FrameExtent().Height); }
+
+void TForm::SetColor(TColor color) {
+  FColor = color;
+  FormPeer().SetColor(static_cast<unsigned>(color));
+}
+
+bool TForm::SetPublishedProperty(const String& name, const TDfmValue& value) {
+  if (name == "ClientWidth") {
+    SetClientWidth(value.AsInt());
+  } else if (name == "ClientHeight") {
+    SetClientHeight(value.AsInt());
+  } else if (name == "Color") {
+    SetColor(static_cast<TColor>(value.AsInteger()));
+  } else if (name == "PixelsPerInch") {
+    SetPixelsPerInch(value.AsInt());
+  } else if (name == "TextHeight") {
+    SetTextHeight(value.AsInt());
+  } else if (name == "OldCreateOrder") {
+    SetOldCreateOrder(value.AsBoolean());
+  } else if (name == "Position") {
+    static const std::map<String, TPosition> positions{{"poDesigned", poDesigned},
+                                                       {"poDefault", poDefault},
+                                                       {"poDefaultPosOnly", poDefaultPosOnly},
+                                                       {"poDefaultSizeOnly", poDefaultSizeOnly},
+                                                       {"poScreenCenter", poScreenCenter},
+                                                       {"poDesktopCenter", poDesktopCenter},
+                                                       {"poMainFormCenter", poMainFormCenter},
+                                                       {"poOwnerFormCenter", poOwnerFormCenter}};
+    auto it = positions.find(value.AsIdent());
+    if (it == positions.end()) value.Invalid("a form position");
+    SetPosition(it->second);
+  } else {
+    return TWinControl::SetPublishedProperty(name, value);
+  }
+  return true;
+}
+
+bool TForm::SetPublishedEvent(const String& name, TNotifyEvent handler) {
+  if (name != "OnCreate") return TWinControl::SetPublishedEvent(name, std::move(handler));
+  OnCreate = std::move(handler);
+  return true;
+}
+
+// ---- TApplication ----
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() {
+  SetDestroying();
+  DestroyComponents();
+}
+
+void TApplication::Initialize() {
+  if (FInitialized) return;
+  // The backend finds the command line itself when it is not handed over.
+  static int argc = 0;
+  static char* argv[] = {nullptr};
+  backend::WidgetSet().Initialize(argc, argv);
+  FInitialized = true;
+}
+
+void TApplication::Run() {
+  if (FMainForm != nullptr) FMainForm->Show();
+  if (!FTerminated) backend::WidgetSet().Run();
+}
+
+void TApplication::Terminate() {
+  FTerminated = true;
+  if (FInitialized) backend::WidgetSet().Terminate();
+}
+
+void TApplication::ProcessMessages() {
+  if (FInitialized) backend::WidgetSet().ProcessMessages();
+}
+
+void TApplication::FormDestroyed(TForm* form) {
+  if (FMainForm == form) FMainForm = nullptr;
+}
+
+void TApplication::ShowException(Exception* E) {
+  String message = E != nullptr ? E->Message : String();
+  // As message boxes word it: a sentence ends with a full stop.
+  if (!message.empty() && message.back() > '.') message += '.';
+  try {
+    if (FInitialized) {
+      backend::WidgetSet().ShowMessage(FTitle, message);
+      return;
+    }
+  } catch (...) {
+  }
+  std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+void TApplication::HandleException(TObject* Sender) noexcept {
+  auto report = [&](Exception* e) {
+    try {
+      if (OnException)
+        OnException(Sender, e);
+      else
+        ShowException(e);
+    } catch (...) {
+      std::fprintf(stderr, "%s\n", e->Message.c_str());
+    }
+  };
+  try {
+    throw;
+  } catch (Exception& e) {
+    report(&e);
+  } catch (std::exception& e) {
+    Exception wrapped(e.what());
+    report(&wrapped);
+  } catch (...) {
+    Exception unknown("Unknown exception");
+    report(&unknown);
+  }
+}
+
+}  // namespace vcl

@@ -1,0 +1,79 @@
+// Colours and fonts.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "vcl/Backend.h"
+#include "vcl/Classes.h"
+
+namespace vcl {
+
+// 0x00BBGGRR for an RGB colour; clSystemColor | index for a system colour
+// the backend resolves (the window colour scheme of the platform).
+using TColor = std::int32_t;
+inline constexpr TColor clSystemColor = static_cast<TColor>(0x80000000U);
+inline constexpr TColor clWindowText = clSystemColor | 8;
+inline constexpr TColor clWindow = clSystemColor | 5;
+inline constexpr TColor clBtnFace = clSystemColor | 15;
+inline constexpr TColor clBlack = 0x000000;
+inline constexpr TColor clWhite = 0xFFFFFF;
+inline constexpr TColor clRed = 0x0000FF;
+
+using TFontCharset = std::uint8_t;
+inline constexpr TFontCharset ANSI_CHARSET = 0;
+inline constexpr TFontCharset DEFAULT_CHARSET = 1;
+inline constexpr TFontCharset RUSSIAN_CHARSET = 204;
+
+enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
+using TFontStyles = unsigned;  // a set of TFontStyle
+
+// The identifier of a colour or charset constant in a form definition
+// ("clBtnFace", "DEFAULT_CHARSET"); false if unknown.
+bool IdentToInt(const String& ident, std::int64_t& value);
+
+class TFont : public TPersistent {
+ public:
+  TFont() = default;
+  const char* ClassName() const override { return "TFont"; }
+
+  TProperty<TFont, String> Name{this, &TFont::GetName, &TFont::SetName};
+  // < 0: character height in pixels; > 0: cell height. Size follows it.
+  TProperty<TFont, int> Height{this, &TFont::GetHeight, &TFont::SetHeight};
+  // Points at 96 pixels per inch. Height follows it.
+  TProperty<TFont, int> Size{this, &TFont::GetSize, &TFont::SetSize};
+  TProperty<TFont, TFontCharset> Charset{this, &TFont::GetCharset, &TFont::SetCharset};
+  TProperty<TFont, TColor> Color{this, &TFont::GetColor, &TFont::SetColor};
+  TProperty<TFont, TFontStyles> Style{this, &TFont::GetStyle, &TFont::SetStyle};
+
+  void Assign(const TFont& source);
+  backend::TFontSpec Spec() const;
+
+  // Called after every change.
+  std::function<void()> OnChange;
+
+  bool SetPublishedProperty(const String& name, const TDfmValue& value) override;
+
+ private:
+  String GetName() const { return FName; }
+  void SetName(String name);
+  int GetHeight() const { return FHeight; }
+  void SetHeight(int height);
+  int GetSize() const;
+  void SetSize(int size);
+  TFontCharset GetCharset() const { return FCharset; }
+  void SetCharset(TFontCharset charset);
+  TColor GetColor() const { return FColor; }
+  void SetColor(TColor color);
+  TFontStyles GetStyle() const { return FStyle; }
+  void SetStyle(TFontStyles style);
+  void Changed();
+
+  String FName = "MS Sans Serif";
+  int FHeight = -11;
+  TFontCharset FCharset = DEFAULT_CHARSET;
+  TColor FColor = clWindowText;
+  TFontStyles FStyle = 0;
+};
+
+}  // namespace vcl
