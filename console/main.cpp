@@ -5,11 +5,17 @@
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
 #endif
 
 #include "keycode_console.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, const char* const* argv) {
 #ifdef _WIN32
   // Line ends are the program's business: no CR LF translation either way.
   _setmode(_fileno(stdin), _O_BINARY);
@@ -20,3 +26,30 @@ int main(int argc, char** argv) {
   std::cin.tie(nullptr);
   return keycode::console::RunConsole(argc, argv, std::cin, std::cout, std::cerr);
 }
+
+}  // namespace
+
+#ifdef _WIN32
+// Windows hands the command line over in UTF-16; the narrow argv of main()
+// would be in the ANSI code page, losing every character outside it. The
+// program works in UTF-8 (linked with -municode for this entry point).
+int wmain(int argc, wchar_t** wargv) {
+  std::vector<std::string> args;
+  args.reserve(static_cast<std::size_t>(argc));
+  for (int i = 0; i < argc; ++i) {
+    const std::wstring_view arg(wargv[i]);
+    const int wideLength = static_cast<int>(arg.size());
+    const int length =
+        WideCharToMultiByte(CP_UTF8, 0, arg.data(), wideLength, nullptr, 0, nullptr, nullptr);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, arg.data(), wideLength, utf8.data(), length, nullptr, nullptr);
+    args.push_back(std::move(utf8));
+  }
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  argv.push_back(nullptr);
+  return Run(argc, argv.data());
+}
+#else
+int main(int argc, char** argv) { return Run(argc, argv); }
+#endif
