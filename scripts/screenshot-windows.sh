@@ -24,7 +24,7 @@ wine_start
 pid=$!
 window=""
 for _ in $(seq 1 200); do
-  window=$(xdotool search --onlyvisible --class zorvel-keycalc 2>/dev/null | head -1)
+  window=$(xdotool search --onlyvisible --class zorvel-keycalc 2>/dev/null | head -1 || true)
   [ -n "$window" ] && break
   sleep 0.05
 done
