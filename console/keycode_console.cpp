@@ -207,8 +207,19 @@ void AppendCsvField(std::string& out, std::string_view text) {
 }
 
 // A JSON string holding text; bytes that are not UTF-8 become U+FFFD, so the
-// output is valid UTF-8 whatever the input.
+// output is valid UTF-8 whatever the input. Printable ASCII without quote or
+// backslash (every usual number) is written as it is; anything else goes
+// through nlohmann/json's escaping.
 void AppendJsonString(std::string& out, std::string_view text) {
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += '"';
+    out.append(text);
+    out += '"';
+    return;
+  }
   const nlohmann::json value(text);
   out += value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -371,6 +371,16 @@ TEST(ConsoleHostileInput, JsonIsValidUtf8WhateverTheInput) {
   EXPECT_EQ(objects[4]["number"], "\U0001F600");  // valid UTF-8 passes unchanged
 }
 
+TEST(ConsoleHostileInput, JsonGivesBackEveryValidNumberExactly) {
+  const std::vector<std::string> numbers{"say \"hi\"", "back\\slash",           "tab\tdel\x7F",
+                                         "\x01\x1F",   "\xD0\x96 \xE2\x82\xAC", "/+7/"};
+  std::string input;
+  for (const std::string& number : numbers) {
+    input += number + "\n";
+  }
+  EXPECT_EQ(Numbers(JsonLines(RunKeycode({"-f", "json"}, input).Out)), numbers);
+}
+
 TEST(ConsoleHostileInput, TableEscapesWhatATerminalWouldObey) {
   const std::string input =
       "\x1B[2J\x07\t\"\\\n"
