@@ -3,7 +3,8 @@
 #   . scripts/lib/xvfb.sh
 #   xvfb_start [geometry]     # default 1024x768x24; exports DISPLAY
 #   ... run X clients ...
-#   (xvfb_stop runs from an EXIT trap; call it yourself to stop earlier)
+#   (xvfb_start sets an EXIT trap running xvfb_stop, replacing any earlier
+#   EXIT trap: set your own trap after xvfb_start and call xvfb_stop in it)
 # The server runs with -noreset (it must not reset when its last client
 # leaves), on the first free display number from 90 up, with no access
 # control, no listening TCP socket, 96 dpi. xvfb_start returns once the server
