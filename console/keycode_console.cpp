@@ -379,8 +379,9 @@ class TOutput {
     return !failed_;
   }
 
-  // Writes everything out and asks the stream to pass it on.
-  bool Finish() {
+  // Writes everything out and has the stream pass it on (to the terminal,
+  // pipe or file), not just keep it in its own buffer.
+  bool Deliver() {
     if (Flush() && !failed_) {
       errno = 0;
       out_.flush();
@@ -454,8 +455,9 @@ class TConsole {
 // Feeds every line of in to console. A line ends with "\n" or "\r\n" (neither
 // is part of it); a last line without an ending still counts, and an empty
 // stream has no lines. Reads whatever the stream has ready (at most one chunk)
-// rather than waiting for a full chunk, and flushes the results so far before
-// each read, so that typing numbers at a terminal answers each at once.
+// rather than waiting for a full chunk, and delivers the results so far
+// whenever the next read may have to wait, so that numbers typed at a
+// terminal are answered at once while a file or pipe is read in bulk.
 void ProcessLines(std::istream& in, TConsole& console) {
   using Traits = std::char_traits<char>;
   std::streambuf* const source = in.rdbuf();
@@ -478,7 +480,10 @@ void ProcessLines(std::istream& in, TConsole& console) {
     return ok;
   };
 
-  while (console.Output().Flush()) {
+  for (;;) {
+    if (source->in_avail() <= 0 && !console.Output().Deliver()) {
+      return;
+    }
     if (Traits::eq_int_type(source->sgetc(), Traits::eof())) {
       if (lineStarted) {
         endLine(false);
@@ -549,7 +554,11 @@ Exit status:
 
 Examples:
   zorvel-keycode +71234567890
-  zorvel-keycode --jumper5 --format csv < numbers.txt > codes.csv
+      the codes of one number, as a table
+  zorvel-keycode -5 -z "+7 912 345-67-89" 65541
+      two numbers, with jumper 5 set and five-digit low parts
+  zorvel-keycode --format csv < numbers.txt > codes.csv
+      a number on each line in, a spreadsheet out
 )";
 
 // The usage line first, then what the program does; the rest as CLI11 has it.
@@ -592,6 +601,7 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   CLI::App app{Description, std::string(ProgramName)};
   app.formatter(std::make_shared<THelpFormatter>());
   app.get_formatter()->column_width(26);
+  app.get_formatter()->label("Positionals", "Arguments");
   app.footer(Footer);
   app.allow_extras();  // unknown options are reported below, by name
   app.add_flag("-4,--jumper4", options.Jumper4, "The unit's jumper 4 is set");
@@ -672,7 +682,7 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
       try {
         ProcessLines(in, console);
       } catch (const std::ios_base::failure& failure) {
-        console.Output().Finish();
+        console.Output().Deliver();
         const std::error_code code = failure.code();
         ReportIoError(err, "cannot read the input",
                       code.category() == std::iostream_category() ? "" : code.message());
@@ -685,7 +695,7 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
         }
       }
     }
-    if (!console.Output().Finish()) {
+    if (!console.Output().Deliver()) {
       ReportIoError(err, "cannot write the output", ErrnoText(console.Output().Error()));
       return esIoError;
     }

@@ -244,13 +244,25 @@ TEST(ConsoleInput, EveryNumberGivesOneResultInOrder) {
                                                 "Incorrect number", ""}));
 }
 
-// Lines split over many small reads, and the results of each line available
-// before the next is read (so that numbers typed at a terminal are answered).
+// Output kept back until flushed, as a file or a terminal's stream buffer
+// does: Delivered is what has been passed on.
+class THoldingBuffer : public std::stringbuf {
+ public:
+  std::size_t Delivered = 0;
+
+ protected:
+  int sync() override {
+    Delivered = str().size();
+    return 0;
+  }
+};
+
+// Input arriving a byte at a time, noting at each read what output had been
+// delivered by then.
 class TTrickleBuffer : public std::streambuf {
  public:
-  TTrickleBuffer(std::string data, const std::ostringstream& out)
-      : data_(std::move(data)), out_(out) {}
-  std::vector<std::size_t> OutputSizeAtRead;  // per input position
+  TTrickleBuffer(std::string data, const THoldingBuffer& out) : data_(std::move(data)), out_(out) {}
+  std::vector<std::size_t> DeliveredAtRead;  // for each input byte
 
  protected:
   int_type underflow() override {
@@ -258,7 +270,7 @@ class TTrickleBuffer : public std::streambuf {
       if (position_ >= data_.size()) {
         return traits_type::eof();
       }
-      OutputSizeAtRead.push_back(out_.str().size());
+      DeliveredAtRead.push_back(out_.Delivered);
       current_ = data_[position_++];
       setg(&current_, &current_, &current_ + 1);
     }
@@ -267,25 +279,27 @@ class TTrickleBuffer : public std::streambuf {
 
  private:
   std::string data_;
-  const std::ostringstream& out_;
+  const THoldingBuffer& out_;
   std::size_t position_ = 0;
   char current_ = 0;
 };
 
-TEST(ConsoleInput, ReadsLinesByteByByteAndAnswersEachBeforeReadingOn) {
+TEST(ConsoleInput, ReadsLinesByteByByteAndAnswersEachBeforeWaitingForMore) {
   const std::string input = "1\r\n\r\n+71234567890\n2\r";
-  std::ostringstream out;
+  THoldingBuffer held;
+  std::ostream out(&held);
   std::ostringstream err;
-  TTrickleBuffer trickle(input, out);
+  TTrickleBuffer trickle(input, held);
   std::istream in(&trickle);
   const char* argv[] = {"zorvel-keycode", "--format", "json"};
   EXPECT_EQ(keycode::console::RunConsole(3, argv, in, out, err), 1);  // "2\r" is incorrect
-  EXPECT_EQ(Numbers(JsonLines(out.str())),
+  EXPECT_EQ(Numbers(JsonLines(held.str())),
             (std::vector<std::string>{"1", "", "+71234567890", "2\r"}));
-  ASSERT_EQ(trickle.OutputSizeAtRead.size(), input.size());
-  EXPECT_EQ(trickle.OutputSizeAtRead[2], 0U);  // reading "1\r\n"
-  EXPECT_GT(trickle.OutputSizeAtRead[3], 0U);  // "1" answered before the next line is read
-  EXPECT_LT(trickle.OutputSizeAtRead[3], trickle.OutputSizeAtRead[5]);
+  EXPECT_EQ(held.Delivered, held.str().size());
+  ASSERT_EQ(trickle.DeliveredAtRead.size(), input.size());
+  EXPECT_EQ(trickle.DeliveredAtRead[2], 0U);  // reading the "\n" of "1\r\n"
+  EXPECT_GT(trickle.DeliveredAtRead[3], 0U);  // "1" answered before the next line is read
+  EXPECT_GT(trickle.DeliveredAtRead[5], trickle.DeliveredAtRead[3]);  // and "" too
 }
 
 // --- Command line errors, help and version ---------------------------------
