@@ -9,7 +9,6 @@
 namespace vcl {
 
 namespace {
-TApplication TheApplication(nullptr);
 
 struct TFormResources {
   std::map<String, std::pair<String, std::string_view>> ByClass;  // class -> source, text
@@ -22,7 +21,10 @@ TFormResources& Resources() {
 }
 }  // namespace
 
-TApplication* Application = &TheApplication;
+// Never destroyed: at exit the toolkit's own global state is already being
+// torn down, and destroying windows then would reach into it. The process
+// ends with its forms alive, still reachable from here.
+TApplication* Application = new TApplication(nullptr);
 
 void RegisterFormResource(const String& sourceName, std::string_view text) {
   Resources().ByClass[FormClassOfText(text)] = {sourceName, text};

@@ -140,6 +140,17 @@ TEST_F(LayerTest, OnCreateExceptionIsShownAndTheWindowStillOpens) {
   EXPECT_EQ(Form->ChangeCalls, 1) << "events still work";
 }
 
+// Closing the main form's window ends the message loop.
+TEST_F(LayerTest, ClosingTheMainFormEndsRun) {
+  Create();
+  ASSERT_EQ(Application->MainForm.Get(), Form);
+  QTimer::singleShot(0, [this] { WidgetOf(Form)->close(); });
+  QTimer::singleShot(5000, [] { QCoreApplication::exit(1); });  // if it hangs
+  Application->Run();
+  EXPECT_TRUE(Application->Terminated);
+  EXPECT_FALSE(Form->Visible);
+}
+
 // ---- form definition errors ----
 
 std::string Definition(const std::string& title, const std::string& input,

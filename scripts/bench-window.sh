@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Start-up, memory and recalculation figures of the calculator window,
+# measured side by side in one run against the least Qt 6 window of the same
+# size (tests/gui/bench/window_baseline.cpp, built with the same flags):
+#  - start-up: exec to the first map of the window (X MapNotify), median of
+#    RUNS runs per program, the two programs alternating, on a private Xvfb;
+#  - memory: VmRSS a moment after the window is up, median;
+#  - recalculation: one keystroke's OnChange in-process (offscreen), median
+#    of 2000 runs, without and with the repaint.
+# Usage: scripts/bench-window.sh [RUNS, default 15]
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/.." && pwd)
+runs=${1:-15}
+build=$root/build/bench-window
+. "$here/lib/xvfb.sh"
+
+cmake --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORVEL_GUI=ON \
+  -DZORVEL_TESTS=ON -DZORVEL_BENCH=ON >/dev/null
+cmake --build "$build" --target zorvel-keycalc window_baseline map_watch recalc_bench >/dev/null
+
+calc=$build/zorvel-keycalc
+base=$build/tests/gui/bench/window_baseline
+watch=$build/tests/gui/bench/map_watch
+
+runtime=$(mktemp -d)
+xvfb_start 1024x768x24
+trap 'xvfb_stop; rm -rf "$runtime"' EXIT
+export XDG_RUNTIME_DIR=$runtime
+unset QT_QPA_PLATFORM
+
+# Warm the file cache once for each.
+"$watch" 100 "$base" >/dev/null
+"$watch" 100 "$calc" >/dev/null
+
+: >"$runtime/base" && : >"$runtime/calc"
+for _ in $(seq 1 "$runs"); do
+  "$watch" 300 "$base" >>"$runtime/base"
+  "$watch" 300 "$calc" >>"$runtime/calc"
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+base_ms=$(cut -d' ' -f1 "$runtime/base" | median)
+calc_ms=$(cut -d' ' -f1 "$runtime/calc" | median)
+base_kb=$(cut -d' ' -f2 "$runtime/base" | median)
+calc_kb=$(cut -d' ' -f2 "$runtime/calc" | median)
+
+read -r _ rc_med rc_q1 rc_q3 < <("$build/tests/gui/bench/recalc_bench")
+read -r _ rp_med rp_q1 rp_q3 < <("$build/tests/gui/bench/recalc_bench" paint)
+
+awk -v runs="$runs" -v bm="$base_ms" -v cm="$calc_ms" -v bk="$base_kb" -v ck="$calc_kb" \
+  -v rc="$rc_med" -v rq1="$rc_q1" -v rq3="$rc_q3" -v rp="$rp_med" -v pq1="$rp_q1" -v pq3="$rp_q3" 'BEGIN {
+  printf "start-up, exec to first map (median of %d, alternating):\n", runs
+  printf "  minimal Qt window   %7.1f ms\n  zorvel-keycalc      %7.1f ms\n  ratio               %7.2fx (target <= 1.10x)\n", bm, cm, cm / bm
+  printf "resident memory after showing (median VmRSS):\n"
+  printf "  minimal Qt window   %7.1f MB\n  zorvel-keycalc      %7.1f MB\n  ratio               %7.2fx (target <= 1.10x)\n", bk / 1024, ck / 1024, ck / bk
+  printf "one keystroke, whole recalculation (median of 2000, offscreen):\n"
+  printf "  handler (24 writes) %7.1f us  (quartiles %.1f-%.1f; target <= 1000 us)\n", rc, rq1, rq3
+  printf "  handler + repaint   %7.1f us  (quartiles %.1f-%.1f)\n", rp, pq1, pq3
+}'
