@@ -20,7 +20,23 @@ xvfb_have_tools Xvfb xdotool xclip || {
   echo "keycalc_e2e: Xvfb, xdotool or xclip missing: skipped"
   exit 77
 }
-xvfb_start 1024x768x24 || exit 1
+# A display of our own: xvfb_start can be answered by a server another job
+# started on the same number a moment earlier, while ours then gives up; so
+# ours must still be running a moment later.
+own_display() {
+  local attempt
+  for attempt in 1 2 3 4 5; do
+    xvfb_start 1024x768x24 || return 1
+    sleep 0.3
+    kill -0 "$XVFB_PID" 2>/dev/null && return 0
+    xvfb_stop
+  done
+  return 1
+}
+own_display || exit 1
+# No X client may wait forever on a program that stopped answering.
+xdo() { timeout 10 xdotool "$@"; }
+clip() { timeout 5 xclip "$@"; }
 wine_env "$build_dir"
 wine_start
 
@@ -40,7 +56,7 @@ start_program() {
   pid=$!
   window=""
   for _ in $(seq 1 200); do
-    window=$(xdotool search --onlyvisible --class "$class" 2>/dev/null | head -1)
+    window=$(xdo search --onlyvisible --class "$class" 2>/dev/null | head -1)
     [ -n "$window" ] && break
     sleep 0.05
   done
@@ -48,17 +64,17 @@ start_program() {
     echo "no window of $class appeared"
     return 1
   }
-  xdotool windowfocus --sync "$window"
+  xdo windowfocus --sync "$window"
 }
 
 # Puts a sentinel into the clipboard, presses Ctrl+C in the running program
 # and prints what the clipboard then holds (the sentinel if nothing was copied).
 copy_focused() {
-  printf '(nothing copied)' | xclip -selection clipboard -i
-  xdotool key ctrl+c
+  printf '(nothing copied)' | clip -selection clipboard -i >/dev/null 2>&1
+  xdo key ctrl+c
   local text
   for _ in $(seq 1 40); do
-    text=$(xclip -o -selection clipboard 2>/dev/null)
+    text=$(clip -o -selection clipboard 2>/dev/null)
     [ "$text" != '(nothing copied)' ] && break
     sleep 0.05
   done
@@ -85,9 +101,9 @@ for entry in "${cases[@]}"; do
     stop_program
     continue
   fi
-  xdotool type --delay 15 "$typed"
+  xdo type --delay 15 "$typed"
   # shellcheck disable=SC2086
-  xdotool key --delay 15 $keys
+  xdo key --delay 15 $keys
   got=$(copy_focused)
   if [ "$got" = "$expected" ]; then
     echo "ok   $name: '$got'"
