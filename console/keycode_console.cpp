@@ -321,10 +321,26 @@ void AppendCsv(std::string& out, std::string_view number, const TConsoleView& vi
   out += "\r\n";
 }
 
+// The fixed start of each row's JSON object, up to its hexadecimal code:
+// {"title":"DS1990 mode:","bits":32,"hex":" (after a comma but for the first).
+const std::array<std::string, KeyFormats.size()>& JsonRowOpenings() {
+  static const std::array<std::string, KeyFormats.size()> openings = [] {
+    std::array<std::string, KeyFormats.size()> texts;
+    for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+      texts[row] = std::string(row == 0 ? "" : ",") + "{\"title\":\"" +
+                   std::string(KeyFormats[row].Title) +
+                   "\",\"bits\":" + std::to_string(KeyFormats[row].Bits) + ",\"hex\":\"";
+    }
+    return texts;
+  }();
+  return openings;
+}
+
 // {"number":"...","status":"","key":"95E93ED2","codes":[{"title":"DS1990 mode:",
 // "bits":32,"hex":"95.E9.3E.D2","dec":"38377.16082"},...]}; only the first two
-// members for an incorrect number. Everything but the number is known to be
-// plain ASCII without characters JSON escapes, so it is written directly.
+// members for an incorrect number. Everything but the number and the status is
+// known to be plain ASCII without characters JSON escapes, so it is written
+// directly.
 void AppendJson(std::string& out, std::string_view number, const TConsoleView& view,
                 std::uint32_t key) {
   out += "{\"number\":";
@@ -335,12 +351,9 @@ void AppendJson(std::string& out, std::string_view number, const TConsoleView& v
     out += ",\"key\":\"";
     AppendKey(out, key);
     out += "\",\"codes\":[";
+    const std::array<std::string, KeyFormats.size()>& openings = JsonRowOpenings();
     for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
-      out += row == 0 ? "{\"title\":\"" : ",{\"title\":\"";
-      out.append(KeyFormats[row].Title);
-      out += "\",\"bits\":";
-      out += std::to_string(KeyFormats[row].Bits);
-      out += ",\"hex\":\"";
+      out += openings[row];
       out.append(view.Hex(row));
       out += "\",\"dec\":\"";
       out.append(view.Dec(row));

@@ -68,6 +68,6 @@ for format in csv json; do
     "'$program' --format $format < '$work/numbers.txt'" >"$work/hyperfine.log" 2>&1 ||
     { cat "$work/hyperfine.log" >&2; exit 1; }
   jq -r --arg format "$format" --argjson n "$count" '.results[0] |
-    "\($format): median \(.median * 1000 | floor) ms (min \(.min * 1000 | floor), max \(.max * 1000 | floor)) = \($n / .median | floor) numbers/s"' \
+    "\($format): median \(.median * 1000 | floor) ms (min \(.min * 1000 | floor), max \(.max * 1000 | floor); CPU \((.user + .system) * 1000 | floor) ms on average) = \($n / .median | floor) numbers/s"' \
     "$work/$format.json"
 done
