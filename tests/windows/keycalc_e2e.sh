@@ -83,6 +83,9 @@ copy_focused() {
 
 failures=0
 # NAME | TEXT TYPED INTO Edit1 | KEYS PRESSED THEN | WHAT Ctrl+C COPIES
+# A key "click@X,Y" clicks at X,Y of the window, frame included: (300,48) is
+# in Edit1 (client 96,16 233x21; Wine's frame adds about 4 left, 22 on top),
+# right of its text.
 cases=(
   "first decimal code|65541|Tab Tab Tab Tab|1.5"
   "decimal code of a long number|+71234567890|Tab Tab Tab Tab|38377.16082"
@@ -92,6 +95,7 @@ cases=(
   "space ticks leading zeros|65541|Tab Tab Tab space Tab|1.00005"
   "jumpers 4 and 5 set: key 0|65541|Tab space Tab space Tab Tab|0.0"
   "result fields ignore typing|65541|Tab Tab Tab Tab 7 8 BackSpace|1.5"
+  "a click does not select the number|65541|Tab click@300,48 0 Tab Tab Tab Tab|10.50"
 )
 
 for entry in "${cases[@]}"; do
@@ -102,8 +106,15 @@ for entry in "${cases[@]}"; do
     continue
   fi
   xdo type --delay 15 "$typed"
-  # shellcheck disable=SC2086
-  xdo key --delay 15 $keys
+  for key in $keys; do
+    case "$key" in
+      click@*)
+        IFS=',' read -r x y <<<"${key#click@}"
+        xdo mousemove --window "$window" "$x" "$y" click 1
+        ;;
+      *) xdo key "$key" ;;
+    esac
+  done
   got=$(copy_focused)
   if [ "$got" = "$expected" ]; then
     echo "ok   $name: '$got'"

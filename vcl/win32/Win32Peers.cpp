@@ -243,7 +243,7 @@ void TWin32Edit::SetSelection(int start, int length) {
 }
 
 TWin32CheckBox::TWin32CheckBox(TWin32Form& form, TPeerEvents& events)
-    : TChildPeer(form, events, L"BUTTON", BS_AUTOCHECKBOX, 0) {}
+    : TChildPeer(form, events, L"BUTTON", BS_AUTOCHECKBOX | BS_NOTIFY, 0) {}
 
 void TWin32CheckBox::Command(WORD code) {
   if (code == BN_CLICKED) events_.PeerClicked();
@@ -351,7 +351,9 @@ LRESULT TWin32Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       // IDOK and IDCANCEL from IsDialogMessage (Enter, Esc) carry no control.
       if (TWin32Child* child = ChildOf(reinterpret_cast<HWND>(lParam))) {
-        child->Command(HIWORD(wParam));
+        const WORD code = HIWORD(wParam);
+        if (code == EN_SETFOCUS || code == BN_SETFOCUS) ScrollInView(*child);
+        child->Command(code);
       }
       return 0;
     case WM_CLOSE:
@@ -466,6 +468,21 @@ void TWin32Form::UpdateScrollBars() {
   updatingScrollBars_ = false;
   if (scrollX_ > maxX || scrollY_ > maxY)
     ScrollTo(std::min(scrollX_, maxX), std::min(scrollY_, maxY));
+}
+
+// A control that gets the focus is scrolled into the client area, its
+// top-left corner first when it does not fit.
+void TWin32Form::ScrollInView(const TWin32Child& child) {
+  RECT client;
+  GetClientRect(hwnd_, &client);
+  const RECT& r = child.Bounds();
+  auto axis = [](int pos, LONG low, LONG high, LONG size) {
+    if (high - pos > size) pos = static_cast<int>(high - size);
+    if (low < pos) pos = static_cast<int>(low);
+    return std::max(pos, 0);
+  };
+  ScrollTo(axis(scrollX_, r.left, r.right, client.right),
+           axis(scrollY_, r.top, r.bottom, client.bottom));
 }
 
 void TWin32Form::Scroll(int bar, WORD request) {

@@ -171,6 +171,7 @@ class TWin32Form final : public backend::TFormPeer {
   void Activated();
   void Scroll(int bar, WORD request);
   void ScrollTo(int x, int y);
+  void ScrollInView(const TWin32Child& child);
   void FreeBrush();
   void FreeIcons();
 

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 #include "Utf16.h"
 #include "Win32Peers.h"
@@ -58,12 +59,26 @@ class TWin32WidgetSet final : public backend::TWidgetSet {
     }
   }
 
+  // The layer reports exceptions this way, so the box shows the error icon.
+  // Without a title it bears the program's name, as an application's does.
   void ShowMessage(const String& title, const String& text) override {
-    MessageBoxW(GetActiveWindow(), Widen(text).c_str(), Widen(title).c_str(),
-                MB_OK | MB_ICONINFORMATION);
+    std::wstring caption = Widen(title);
+    if (caption.empty()) caption = ProgramName();
+    HWND owner = GetActiveWindow();
+    MessageBoxW(owner, Widen(text).c_str(), caption.c_str(),
+                MB_OK | MB_ICONERROR | (owner ? 0U : static_cast<UINT>(MB_TASKMODAL)));
   }
 
  private:
+  static std::wstring ProgramName() {
+    wchar_t path[MAX_PATH] = L"";
+    const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring name(path, length);
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    if (const auto dot = name.rfind(L'.'); dot != std::wstring::npos) name.resize(dot);
+    return name;
+  }
+
   static TWin32Form& FormOf(backend::TFormPeer& parent) {
     return dynamic_cast<TWin32Form&>(parent);
   }
