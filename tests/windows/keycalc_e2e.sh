@@ -125,6 +125,30 @@ for entry in "${cases[@]}"; do
   stop_program
 done
 
+# Closing the window (Alt+F4: WM_CLOSE) ends the program with status 0.
+if start_program; then
+  xdo key alt+F4
+  status=timeout
+  for _ in $(seq 1 100); do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      wait "$pid"
+      status=$?
+      pid=""
+      break
+    fi
+    sleep 0.05
+  done
+  if [ "$status" = 0 ]; then
+    echo "ok   Alt+F4 ends the program"
+  else
+    echo "FAIL Alt+F4 ends the program: status $status"
+    failures=$((failures + 1))
+  fi
+  stop_program
+else
+  failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ] || {
   echo "$failures case(s) failed"
   exit 1
