@@ -107,12 +107,19 @@ class TQtControl : public Base, public TQtPeer {
   void SetBounds(int left, int top, int width, int height) override;
   void SetVisible(bool visible) override { FWidget->setVisible(visible); }
   void SetFont(const TFontSpec& spec) override {
-    FWidget->setFont(ToQFont(spec));
-    // Only the text roles: the rest still comes from the parent.
-    QPalette palette;
-    palette.setColor(QPalette::WindowText, ToQColor(spec.Color));
-    palette.setColor(QPalette::Text, ToQColor(spec.Color));
-    FWidget->setPalette(palette);
+    // Qt hands a window's font and palette down to its children: a control
+    // with its form's font (the usual case) needs neither set again, and
+    // setting them on every control costs start-up time.
+    const QFont font = ToQFont(spec);
+    if (font != FWidget->font()) FWidget->setFont(font);
+    const QColor color = ToQColor(spec.Color);
+    if (color != FWidget->palette().color(QPalette::WindowText)) {
+      // Only the text roles: the rest still comes from the parent.
+      QPalette palette;
+      palette.setColor(QPalette::WindowText, color);
+      palette.setColor(QPalette::Text, color);
+      FWidget->setPalette(palette);
+    }
   }
   void SetEnabled(bool enabled) override { FWidget->setEnabled(enabled); }
   TExtent MeasureText(const String& text) const override {
