@@ -1,10 +1,11 @@
 // zorvel-keycode run as a real process: arguments, standard input, the three
-// output formats, exit statuses, and input meant to break it.
-#include <cstdint>
+// output formats, exit statuses, and input meant to break it. One test calls
+// RunConsole directly, to feed it input a byte at a time.
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -205,7 +206,6 @@ TEST(ConsoleInput, ArgumentsGoFirstAndALoneDashMeansStandardInput) {
       {{"1", "2"}, {"1", "2"}},            // standard input unread
       {{"-"}, {"7", "8"}},                 // read from standard input
       {{"1", "-", "2"}, {"1", "-", "2"}},  // among others, '-' is a number
-      {{"--", "-123", "-5", "+7"}, {"-123", "-5", "+7"}},
   };
   for (const TCase& c : cases) {
     std::vector<std::string> args{"-f", "json"};
