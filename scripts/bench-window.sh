@@ -7,6 +7,8 @@
 #  - memory: VmRSS a moment after the window is up, median;
 #  - recalculation: one keystroke's OnChange in-process (offscreen), median
 #    of 2000 runs, without and with the repaint.
+# A third program, the least window with one line of text, shows the share
+# of start-up and memory that drawing any text at all costs.
 # Usage: scripts/bench-window.sh [RUNS, default 15]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -33,27 +35,33 @@ unset QT_QPA_PLATFORM
 "$watch" 100 "$base" >/dev/null
 "$watch" 100 "$calc" >/dev/null
 
-: >"$runtime/base" && : >"$runtime/calc"
+: >"$runtime/base" && : >"$runtime/text" && : >"$runtime/calc"
 for _ in $(seq 1 "$runs"); do
   "$watch" 300 "$base" >>"$runtime/base"
   "$watch" 300 "$calc" >>"$runtime/calc"
+  "$watch" 300 "$base" text >>"$runtime/text"
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 base_ms=$(cut -d' ' -f1 "$runtime/base" | median)
 calc_ms=$(cut -d' ' -f1 "$runtime/calc" | median)
 base_kb=$(cut -d' ' -f2 "$runtime/base" | median)
+text_ms=$(cut -d' ' -f1 "$runtime/text" | median)
+text_kb=$(cut -d' ' -f2 "$runtime/text" | median)
 calc_kb=$(cut -d' ' -f2 "$runtime/calc" | median)
 
 read -r _ rc_med rc_q1 rc_q3 < <("$build/tests/gui/bench/recalc_bench")
 read -r _ rp_med rp_q1 rp_q3 < <("$build/tests/gui/bench/recalc_bench" paint)
 
 awk -v runs="$runs" -v bm="$base_ms" -v cm="$calc_ms" -v bk="$base_kb" -v ck="$calc_kb" \
+  -v tm="$text_ms" -v tk="$text_kb" \
   -v rc="$rc_med" -v rq1="$rc_q1" -v rq3="$rc_q3" -v rp="$rp_med" -v pq1="$rp_q1" -v pq3="$rp_q3" 'BEGIN {
   printf "start-up, exec to first map (median of %d, alternating):\n", runs
   printf "  minimal Qt window   %7.1f ms\n  zorvel-keycalc      %7.1f ms\n  ratio               %7.2fx (target <= 1.10x)\n", bm, cm, cm / bm
+  printf "  minimal + one text  %7.1f ms   zorvel-keycalc / it: %.2fx\n", tm, cm / tm
   printf "resident memory after showing (median VmRSS):\n"
   printf "  minimal Qt window   %7.1f MB\n  zorvel-keycalc      %7.1f MB\n  ratio               %7.2fx (target <= 1.10x)\n", bk / 1024, ck / 1024, ck / bk
+  printf "  minimal + one text  %7.1f MB   zorvel-keycalc / it: %.2fx\n", tk / 1024, ck / tk
   printf "one keystroke, whole recalculation (median of 2000, offscreen):\n"
   printf "  handler (24 writes) %7.1f us  (quartiles %.1f-%.1f; target <= 1000 us)\n", rc, rq1, rq3
   printf "  handler + repaint   %7.1f us  (quartiles %.1f-%.1f)\n", rp, pq1, pq3

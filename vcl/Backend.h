@@ -26,6 +26,11 @@
 //    vcl::FindResource("MAINICON") (vcl/Forms.h), embedded by the build;
 //    a Win32 backend loads it from the program's .rc resources instead.
 //    TForm calls it only when the program embeds that resource.
+//  - Build: each backend's CMakeLists defines the static library
+//    vcl_backend; vcl/CMakeLists.txt then adds the core library `vcl` to
+//    its link interface (the backend calls vcl::FindResource and the
+//    application object) and the layer's include path (target
+//    vcl_headers), whichever target_link_libraries signature it uses.
 //
 // Event flow: a peer reports what the user (or a programmatic change) did
 // by calling the TPeerEvents it was created with. The layer decides whether
