@@ -38,7 +38,7 @@ win=$(timeout 20 xdotool search --sync --name '^ZORVEL Version' | head -n 1)
 [ -n "$win" ] || { echo "screenshot.sh: the window did not appear" >&2; exit 1; }
 xdotool windowfocus --sync "$win"
 if [ "$typed" -eq 1 ]; then
-  xdotool type --delay 20 '+7 (495) 123-45-67'
+  xdotool type --delay 20 '+7 495 123-45-67'
   xdotool key --delay 20 Tab Tab Tab space
 fi
 sleep 0.3 # let the last paint land

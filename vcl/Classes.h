@@ -60,6 +60,14 @@ class TProperty {
   T operator->() const requires std::is_pointer_v<T> { return Get(); }
 
   friend bool operator==(const TProperty& a, const T& b) { return a.Get() == b; }
+  // Edit1->Text + "x" (std::string's operator+ is a template and would not
+  // see through the proxy).
+  friend T operator+(const TProperty& a, const T& b) requires std::is_class_v<T> {
+    return a.Get() + b;
+  }
+  friend T operator+(const T& a, const TProperty& b) requires std::is_class_v<T> {
+    return a + b.Get();
+  }
   friend std::ostream& operator<<(std::ostream& os, const TProperty& p) requires
       requires(std::ostream& o, const T& t) {
     o << t;

@@ -322,7 +322,7 @@ TEST_F(WindowTest, Scenarios) {
 
 TEST_F(WindowTest, IncorrectNumberKeepsTheResultsUntilCorrected) {
   const auto before = SlotTexts();
-  Form->Edit1->Text = Form->Edit1->Text.Get() + "(";
+  Form->Edit1->Text = Form->Edit1->Text + "(";
   EXPECT_EQ(Form->Label30->Caption.Get(), "Incorrect number");
   EXPECT_EQ(SlotTexts(), before);
 
