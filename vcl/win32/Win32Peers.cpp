@@ -1,6 +1,7 @@
 #include "Win32Peers.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cwchar>
 #include <string>
 
@@ -43,7 +44,10 @@ COLORREF ToColorRef(unsigned color) {
   return static_cast<COLORREF>(color & 0xFFFFFFU);
 }
 
-HFONT CreateFontFor(const TFontSpec& spec) {
+// Controls with the same font share one font object, as the VCL's font
+// manager does: a form of 48 controls holds one HFONT, not 48. The objects
+// live as long as the process.
+HFONT SharedFont(const TFontSpec& spec) {
   LOGFONTW font{};
   font.lfHeight = spec.Height != 0 ? spec.Height : -MulDiv(spec.Size, 96, 72);
   font.lfWeight = spec.Bold ? FW_BOLD : FW_NORMAL;
@@ -57,7 +61,18 @@ HFONT CreateFontFor(const TFontSpec& spec) {
   font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   const std::wstring face = Widen(spec.Name);
   wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
-  return CreateFontIndirectW(&font);
+
+  struct TCached {
+    LOGFONTW Font;
+    HFONT Handle;
+  };
+  static std::vector<TCached> cache;
+  for (const TCached& cached : cache) {
+    if (std::memcmp(&cached.Font, &font, sizeof font) == 0) return cached.Handle;
+  }
+  HFONT handle = CreateFontIndirectW(&font);
+  if (handle) cache.push_back({font, handle});
+  return handle;
 }
 
 String WindowText(HWND hwnd) { return hwnd ? Narrow(TextOf(hwnd)) : String{}; }
@@ -112,7 +127,6 @@ TWin32Child::~TWin32Child() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
-  if (font_) DeleteObject(font_);
 }
 
 HBRUSH TWin32Child::CtlColor(HDC dc) {
@@ -134,10 +148,8 @@ void TWin32Child::ChildSetVisible(bool visible) {
 }
 
 void TWin32Child::ChildSetFont(const TFontSpec& font) {
-  HFONT created = CreateFontFor(font);
-  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(created), TRUE);
-  if (font_) DeleteObject(font_);
-  font_ = created;
+  font_ = SharedFont(font);
+  SendMessageW(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
   textColor_ = ToColorRef(font.Color);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
@@ -302,7 +314,6 @@ TWin32Form::~TWin32Form() {
     SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
     DestroyWindow(hwnd_);
   }
-  if (font_) DeleteObject(font_);
   FreeBrush();
   FreeIcons();
 }
@@ -438,7 +449,12 @@ void TWin32Form::PlaceChild(const TWin32Child& child) {
 // Scroll bars appear when the client area is smaller than the extent of the
 // visible controls; the position is kept within the new range.
 void TWin32Form::UpdateScrollBars() {
-  if (!hwnd_ || updatingScrollBars_) return;
+  // While the window is hidden (the form being loaded) Show() does it once.
+  if (!hwnd_ || updatingScrollBars_ || !IsWindowVisible(hwnd_)) return;
+  SetScrollRanges();
+}
+
+void TWin32Form::SetScrollRanges() {
   updatingScrollBars_ = true;
   LONG right = 0, bottom = 0;
   for (const TWin32Child* child : children_) {
@@ -550,11 +566,7 @@ void TWin32Form::SetVisible(bool visible) {
   }
 }
 
-void TWin32Form::SetFont(const TFontSpec& font) {
-  HFONT created = CreateFontFor(font);
-  if (font_) DeleteObject(font_);
-  font_ = created;
-}
+void TWin32Form::SetFont(const TFontSpec& font) { font_ = SharedFont(font); }
 
 void TWin32Form::SetText(const String& text) { SetWindowTextW(hwnd_, Widen(text).c_str()); }
 
@@ -639,6 +651,7 @@ void TWin32Form::SetTabOrder(const std::vector<backend::TControlPeer*>& order) {
 
 void TWin32Form::Show() {
   const bool first = !IsWindowVisible(hwnd_);
+  if (first) SetScrollRanges();
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   if (first) {
     UpdateWindow(hwnd_);

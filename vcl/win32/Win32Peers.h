@@ -21,7 +21,7 @@ class TWin32Form;
 
 // A TColor: 0x80000000 | index for a system colour, else 0x00BBGGRR.
 COLORREF ToColorRef(unsigned color);
-HFONT CreateFontFor(const TFontSpec& spec);
+HFONT SharedFont(const TFontSpec& spec);  // owned by the backend
 String WindowText(HWND hwnd);
 // Width of the widest line and height of all lines of text in font.
 TExtent MeasureIn(HWND hwnd, HFONT font, const String& text);
@@ -60,7 +60,7 @@ class TWin32Child {
   HWND hwnd_ = nullptr;
   TWin32Form* form_;
   TPeerEvents& events_;
-  HFONT font_ = nullptr;
+  HFONT font_ = nullptr;  // shared, not ours
   COLORREF textColor_;
   RECT bounds_{};
   bool visible_ = true;
@@ -170,6 +170,7 @@ class TWin32Form final : public backend::TFormPeer {
   HWND FirstTabStop() const;
   void Activated();
   void Scroll(int bar, WORD request);
+  void SetScrollRanges();
   void ScrollTo(int x, int y);
   void ScrollInView(const TWin32Child& child);
   void FreeBrush();
