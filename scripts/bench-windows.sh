@@ -33,5 +33,5 @@ done
 xvfb_start 1024x768x24
 wine_env "$build_dir"
 trap 'wine_stop; xvfb_stop' EXIT
-wine_start
+wine_restart # Wine's desktop process must draw on this display
 python3 bench/windows/startup.py "$runs" "$WINE" "$exe" "$baseline"

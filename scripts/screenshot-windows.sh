@@ -19,7 +19,7 @@ xvfb_start 1024x768x24
 wine_env "$build_dir"
 pid=""
 trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null; wine_stop; xvfb_stop' EXIT
-wine_start
+wine_restart # Wine's desktop process must draw on this display
 "$WINE" "$exe" </dev/null >/dev/null 2>&1 &
 pid=$!
 window=""

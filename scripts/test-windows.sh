@@ -4,9 +4,12 @@
 # the window's end-to-end tests under Xvfb. Wine's server and background
 # processes are started first with their standard streams on /dev/null, so
 # that none of them holds ctest's pipes, and stopped at the end.
+# Wine draws on one private Xvfb display started here, which the window
+# tests use too (ZORVEL_WINE_DISPLAY).
 # Usage: scripts/test-windows.sh [ctest arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/xvfb.sh
 . scripts/lib/wine.sh
 
 build_dir=build/windows
@@ -14,6 +17,9 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows
 
 wine_env "$build_dir"
-trap wine_stop EXIT
-wine_start
+trap 'wine_stop; xvfb_stop' EXIT
+if xvfb_have_tools Xvfb && xvfb_start 1024x768x24; then
+  export ZORVEL_WINE_DISPLAY=$DISPLAY
+fi
+wine_restart
 ctest --preset windows "$@"

@@ -3,6 +3,11 @@
 #   wine_env BUILD_DIR   export WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, WINE
 #   wine_start           create the prefix if missing, start the server
 #   wine_stop            stop the server and every Wine process of the prefix
+#   wine_restart         wine_stop, then wine_start
+# Window programs of one server share Wine's desktop process, which draws on
+# the X display of the program that started it (or on none, if started
+# without DISPLAY). Start the X server and export DISPLAY first; a script
+# that brings its own X server uses wine_restart.
 # The server and Wine's background processes inherit the standard streams of
 # whoever starts them first, so wine_start gives them /dev/null: otherwise a
 # caller reading the pipes (ctest, $(...)) waits for them to exit.
@@ -54,6 +59,9 @@ wine_start() {
         break
       fi
     done
+    # Let the set-up session end by itself (its registry is saved then): its
+    # desktop process may have had no display.
+    "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
   fi
   # Persistent server (already running: nothing to do), then the background
   # processes; returns once they are up.
@@ -63,4 +71,10 @@ wine_start() {
 
 wine_stop() {
   "$WINESERVER" -k </dev/null >/dev/null 2>&1 || true
+  "$WINESERVER" -w </dev/null >/dev/null 2>&1 || true
+}
+
+wine_restart() {
+  wine_stop
+  wine_start
 }

@@ -3,7 +3,9 @@
 # Wine and Xvfb: real keystrokes into the running zorvel-keycalc.exe, results
 # read back by tabbing to a field, Ctrl+C and the X clipboard.
 #   keycalc_e2e.sh BUILD_DIR PROGRAM.exe
-# Exits 77 (skipped) when Xvfb, xdotool or xclip is missing.
+# Exits 77 (skipped) when Xvfb, xdotool or xclip is missing. Uses the X
+# display in ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else
+# starts its own Xvfb and restarts the Wine server on it.
 #
 # Tab order of the window: Edit1 (number), CheckBox1 (jumper 4),
 # CheckBox2 (jumper 5), CheckBox3 (leading zeros), Edit2..Edit7 (decimal
@@ -33,12 +35,21 @@ own_display() {
   done
   return 1
 }
-own_display || exit 1
+if [ -n "${ZORVEL_WINE_DISPLAY-}" ]; then
+  # scripts/test-windows.sh started the X server and Wine on it.
+  export DISPLAY=$ZORVEL_WINE_DISPLAY
+else
+  own_display || exit 1
+fi
 # No X client may wait forever on a program that stopped answering.
 xdo() { timeout 10 xdotool "$@"; }
 clip() { timeout 5 xclip "$@"; }
 wine_env "$build_dir"
-wine_start
+if [ -n "${ZORVEL_WINE_DISPLAY-}" ]; then
+  wine_start
+else
+  wine_restart # Wine's desktop process must draw on our display
+fi
 
 pid=""
 stop_program() {
