@@ -2,7 +2,8 @@
 # The calculator window of the Windows build, driven as a person would under
 # Wine and Xvfb: real keystrokes into the running zorvel-keycalc.exe, results
 # read back by tabbing to a field, Ctrl+C and the X clipboard.
-#   keycalc_e2e.sh BUILD_DIR PROGRAM.exe
+#   keycalc_e2e.sh BUILD_DIR PROGRAM.exe WINDOW_TEXTS.exe
+# WINDOW_TEXTS.exe lists the texts of the window's controls (labels too).
 # Exits 77 (skipped) when Xvfb, xdotool or xclip is missing. Uses the X
 # display in ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else
 # starts its own Xvfb and restarts the Wine server on it.
@@ -14,6 +15,7 @@
 set -uo pipefail
 build_dir=$1
 program=$2
+window_texts=$3
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
@@ -131,6 +133,34 @@ for entry in "${cases[@]}"; do
     echo "ok   $name: '$got'"
   else
     echo "FAIL $name: typed '$typed', pressed '$keys': expected '$expected', got '$got'"
+    failures=$((failures + 1))
+  fi
+  stop_program
+done
+
+# Labels, read from outside: the status line reports an incorrect number,
+# the hexadecimal row label follows the number, and the Cyrillic caption of
+# the leading-zeros check box arrives intact.
+# NAME | TEXT TYPED INTO Edit1 | LINE (class TAB text) THE WINDOW MUST HAVE
+label_cases=(
+  "incorrect number reported|12a|Static	Incorrect number"
+  "hexadecimal label follows the number|65541|Static	00.01.00.05"
+  "Cyrillic caption|65541|Button	с лидирующими нулями"
+)
+for entry in "${label_cases[@]}"; do
+  IFS='|' read -r name typed line <<<"$entry"
+  if ! start_program; then
+    failures=$((failures + 1))
+    stop_program
+    continue
+  fi
+  xdo type --delay 15 "$typed"
+  texts=$(timeout 20 "$WINE" "$window_texts" </dev/null 2>&1 | tr -d '\r')
+  if grep -qxF "$line" <<<"$texts"; then
+    echo "ok   $name"
+  else
+    echo "FAIL $name: typed '$typed', no line '$line' among:"
+    sed 's/^/       /' <<<"$texts"
     failures=$((failures + 1))
   fi
   stop_program
