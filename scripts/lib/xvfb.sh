@@ -6,7 +6,7 @@
 #   (xvfb_start sets an EXIT trap running xvfb_stop, replacing any earlier
 #   EXIT trap: set your own trap after xvfb_start and call xvfb_stop in it)
 # The server runs with -noreset (it must not reset when its last client
-# leaves), on the first free display number from 90 up, with no access
+# leaves), on a display number it chooses itself (-displayfd), with no access
 # control, no listening TCP socket, 96 dpi. xvfb_start returns once the server
 # answers requests, and fails (status 1) if it cannot start.
 # xvfb_have_tools NAME... reports (status 1) whether the named programs are
@@ -42,29 +42,28 @@ xvfb_stop() {
 }
 
 xvfb_start() {
-  local geometry="${1:-1024x768x24}" n tries
+  local geometry="${1:-1024x768x24}" fdfile n="" tries
   command -v Xvfb >/dev/null 2>&1 || { echo "xvfb.sh: Xvfb is not installed" >&2; return 1; }
-  for n in $(seq 90 190); do
-    # A lock file or socket means the display is taken (possibly by a
-    # server being started by someone else right now).
-    [ -e "/tmp/.X${n}-lock" ] || [ -e "/tmp/.X11-unix/X${n}" ] && continue
-    Xvfb ":$n" -screen 0 "$geometry" -dpi 96 -noreset -nolisten tcp -ac >/dev/null 2>&1 &
-    XVFB_PID=$!
-    trap xvfb_stop EXIT
-    for tries in $(seq 1 100); do
-      if ! kill -0 "$XVFB_PID" 2>/dev/null; then
-        XVFB_PID=""
-        break # lost a race for this display number: try the next one
-      fi
-      if _xvfb_answers ":$n"; then
-        XVFB_DISPLAY=":$n"
-        export DISPLAY=":$n"
-        return 0
-      fi
-      sleep 0.05
-    done
-    xvfb_stop
+  # The server picks a free display number itself and writes it to fd 3
+  # once it accepts connections: no race with other servers starting now.
+  fdfile=$(mktemp)
+  Xvfb -displayfd 3 -screen 0 "$geometry" -dpi 96 -noreset -nolisten tcp -ac \
+    3>"$fdfile" >/dev/null 2>&1 &
+  XVFB_PID=$!
+  trap xvfb_stop EXIT
+  for tries in $(seq 1 200); do
+    n=$(tr -dc '0-9' <"$fdfile")
+    [ -n "$n" ] && break
+    kill -0 "$XVFB_PID" 2>/dev/null || break
+    sleep 0.05
   done
+  rm -f "$fdfile"
+  if [ -n "$n" ] && kill -0 "$XVFB_PID" 2>/dev/null && _xvfb_answers ":$n"; then
+    XVFB_DISPLAY=":$n"
+    export DISPLAY=":$n"
+    return 0
+  fi
+  xvfb_stop
   echo "xvfb.sh: could not start Xvfb" >&2
   return 1
 }
