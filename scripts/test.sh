@@ -21,6 +21,19 @@ groups=(build window tests bench)
 scripts/setup.sh "${groups[@]}"
 
 step() { printf '\n==== %s\n' "$*"; }
+# check_package FILE ENTRY...: the package holds every ENTRY (a path suffix).
+check_package() {
+  local file=$1 listing entry
+  shift
+  case "$file" in
+    *.deb) listing=$(dpkg-deb -c "$file" | awk '{print $6}') ;;
+    *) listing=$(cmake -E tar tf "$file") ;;
+  esac
+  for entry in "$@"; do
+    grep -q -- "/$entry\$" <<<"$listing" || { echo "test.sh: $file lacks $entry" >&2; exit 1; }
+  done
+  echo "$file: ok"
+}
 run_preset() {
   step "$1: configure, build, test"
   cmake --preset "$1" >/dev/null
@@ -32,8 +45,15 @@ run_preset ci
 run_preset clang
 run_preset asan
 run_preset fuzz
+step "packages: .deb"
+(cd build/ci && cpack >/dev/null)
+check_package build/ci/zorvel-keycalc_*.deb usr/bin/zorvel-keycalc usr/bin/zorvel-keycode \
+  usr/share/applications/zorvel-keycalc.desktop usr/share/icons/hicolor/32x32/apps/zorvel-keycalc.png
 if [ "$windows" = 1 ]; then
   step "windows: cross-build with MinGW-w64, test under Wine"
   scripts/test-windows.sh
+  step "packages: Windows zip"
+  (cd build/windows && cpack >/dev/null)
+  check_package build/windows/zorvel-keycalc-*-windows-x64.zip zorvel-keycalc.exe zorvel-keycode.exe README.md
 fi
 step "all tests passed"
