@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: g++ with warnings as errors (engine,
-# console, window offscreen and end to end under Xvfb), clang, the
-# AddressSanitizer + UndefinedBehaviorSanitizer build, the fuzzer for 30 s,
-# and the Windows .exe files cross-built with MinGW-w64 and tested under Wine.
+# Builds everything and runs every test: the clang-format check; g++ with
+# warnings as errors (engine, console, window offscreen and end to end under
+# Xvfb); clang; the AddressSanitizer + UndefinedBehaviorSanitizer build; the
+# fuzzer for 30 s; the .deb; and the Windows .exe files cross-built with
+# MinGW-w64, tested under Wine, and their zip.
 # Installs what is missing first. Usage: scripts/test.sh [--no-windows]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,7 +12,7 @@ windows=1
 for arg in "$@"; do
   case "$arg" in
     --no-windows) windows=0 ;;
-    -h | --help) sed -n '2,7p' "$0" | cut -c3-; exit 0 ;;
+    -h | --help) sed -n '2,8p' "$0" | cut -c3-; exit 0 ;;
     *) echo "test.sh: unknown argument '$arg'; see 'scripts/test.sh --help'" >&2; exit 2 ;;
   esac
 done
@@ -40,6 +41,10 @@ run_preset() {
   cmake --build --preset "$1"
   ctest --preset "$1"
 }
+
+step "format: clang-format"
+git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
+echo "every C++ file is formatted"
 
 run_preset ci
 run_preset clang
