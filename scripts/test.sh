@@ -12,7 +12,7 @@ windows=1
 for arg in "$@"; do
   case "$arg" in
     --no-windows) windows=0 ;;
-    -h | --help) sed -n '2,8p' "$0" | cut -c3-; exit 0 ;;
+    -h | --help) sed -n '2,7p' "$0" | cut -c3-; exit 0 ;;
     *) echo "test.sh: unknown argument '$arg'; see 'scripts/test.sh --help'" >&2; exit 2 ;;
   esac
 done
