@@ -16,23 +16,8 @@ if ! xvfb_have_tools Xvfb xdotool xclip; then
 fi
 [ -x "$exe" ] || { echo "FAIL: no program at $exe"; exit 1; }
 
-runtime=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -z "$pid" ] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-  xvfb_stop
-  rm -rf "$runtime"
-}
 xvfb_start 1024x768x24
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$runtime
-unset QT_QPA_PLATFORM
-
-"$exe" &
-pid=$!
-win=$(timeout 20 xdotool search --sync --name '^ZORVEL Version' | head -n 1)
-[ -n "$win" ] || { echo "FAIL: the window did not appear"; exit 1; }
-xdotool windowfocus --sync "$win"
+xvfb_launch "$exe" '^ZORVEL Version' || { echo "FAIL: the window did not appear"; exit 1; }
 
 failures=0
 # Copies the focused field and compares the clipboard with $1 ($2 names it).
@@ -70,5 +55,5 @@ expect_copy "1.00005" "DS1990 decimal with leading zeros"
 xdotool type --delay 20 999
 expect_copy "1.00005" "read-only field after typing"
 
-kill -0 "$pid" 2>/dev/null || { echo "FAIL: the program ended"; failures=$((failures + 1)); }
+kill -0 "$XVFB_APP_PID" 2>/dev/null || { echo "FAIL: the program ended"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

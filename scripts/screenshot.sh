@@ -20,28 +20,13 @@ for tool in Xvfb xdotool import; do
 done
 [ -x "$exe" ] || { echo "screenshot.sh: no program at $exe (build first)" >&2; exit 1; }
 
-runtime=$(mktemp -d)
-pid=""
-cleanup() {
-  [ -z "$pid" ] || { kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; }
-  xvfb_stop
-  rm -rf "$runtime"
-}
 xvfb_start 1024x768x24
-trap cleanup EXIT
-export XDG_RUNTIME_DIR=$runtime
-unset QT_QPA_PLATFORM
-
-"$exe" &
-pid=$!
-win=$(timeout 20 xdotool search --sync --name '^ZORVEL Version' | head -n 1)
-[ -n "$win" ] || { echo "screenshot.sh: the window did not appear" >&2; exit 1; }
-xdotool windowfocus --sync "$win"
+xvfb_launch "$exe" '^ZORVEL Version' || { echo "screenshot.sh: the window did not appear" >&2; exit 1; }
 if [ "$typed" -eq 1 ]; then
   xdotool type --delay 20 '+7 495 123-45-67'
   xdotool key --delay 20 Tab Tab Tab space
 fi
 sleep 0.3 # let the last paint land
 mkdir -p "$(dirname "$out")"
-import -window "$win" "$out"
+import -window "$XVFB_APP_WINDOW" "$out"
 echo "$out"

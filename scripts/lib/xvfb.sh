@@ -9,11 +9,18 @@
 # leaves), on a display number it chooses itself (-displayfd), with no access
 # control, no listening TCP socket, 96 dpi. xvfb_start returns once the server
 # answers requests, and fails (status 1) if it cannot start.
+# xvfb_launch PROGRAM TITLE_REGEX starts PROGRAM on that display (in the
+# background, XVFB_APP_PID; with a private XDG_RUNTIME_DIR) and waits until a
+# window whose title matches appears, then focuses it (XVFB_APP_WINDOW);
+# xvfb_stop ends the program too.
 # xvfb_have_tools NAME... reports (status 1) whether the named programs are
 # all installed, so that a test can skip when they are not.
 
 XVFB_PID=""
 XVFB_DISPLAY=""
+XVFB_APP_PID=""
+XVFB_APP_WINDOW=""
+XVFB_APP_RUNTIME=""
 
 xvfb_have_tools() {
   local tool
@@ -34,6 +41,15 @@ _xvfb_answers() {
 }
 
 xvfb_stop() {
+  if [ -n "$XVFB_APP_PID" ]; then
+    kill "$XVFB_APP_PID" 2>/dev/null || true
+    wait "$XVFB_APP_PID" 2>/dev/null || true
+    XVFB_APP_PID=""
+  fi
+  if [ -n "$XVFB_APP_RUNTIME" ]; then
+    rm -rf "$XVFB_APP_RUNTIME"
+    XVFB_APP_RUNTIME=""
+  fi
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
@@ -66,4 +82,14 @@ xvfb_start() {
   xvfb_stop
   echo "xvfb.sh: could not start Xvfb" >&2
   return 1
+}
+
+xvfb_launch() {
+  local program=$1 title=$2
+  XVFB_APP_RUNTIME=$(mktemp -d)
+  env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$XVFB_APP_RUNTIME" "$program" &
+  XVFB_APP_PID=$!
+  XVFB_APP_WINDOW=$(timeout 20 xdotool search --sync --name "$title" | head -n 1)
+  [ -n "$XVFB_APP_WINDOW" ] || return 1
+  xdotool windowfocus --sync "$XVFB_APP_WINDOW"
 }

@@ -6,23 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "bitwise_crc.h"
 #include "keycode.h"
 
 namespace {
 
-// Per bit, most significant first: shift the register left and XOR in the
-// polynomial when the bit shifted out differs from the input bit.
-std::uint32_t BitwiseCrc(std::uint32_t reg, std::uint8_t byte) {
-  for (int bit = 7; bit >= 0; --bit) {
-    const bool top = (reg >> 31) != 0;
-    const bool in = ((byte >> bit) & 1U) != 0;
-    reg <<= 1;
-    if (top != in) {
-      reg ^= 0x04C11DB7U;
-    }
-  }
-  return reg;
-}
+using keycode::test::BitwiseCrc;
 
 TEST(CrcAddByteTest, EqualsTheBitwiseStepForEveryByteAndManyRegisters) {
   std::mt19937 rng(0x5EED);

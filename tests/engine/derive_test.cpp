@@ -10,9 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include "bitwise_crc.h"
 #include "keycode.h"
 
 namespace {
+
+using keycode::test::BitwiseCrc;
 
 using keycode::DeriveKey;
 
@@ -219,18 +222,6 @@ TEST(DeriveKeyTest, StaleRegisterValueDoesNotLeakIntoTheKey) {
 
 // ---------------------------------------------------------------------------
 // Random numbers against a digit-by-digit derivation written from the rules.
-
-std::uint32_t BitwiseCrc(std::uint32_t reg, std::uint8_t byte) {
-  for (int bit = 7; bit >= 0; --bit) {
-    const bool top = (reg >> 31) != 0;
-    const bool in = ((byte >> bit) & 1U) != 0;
-    reg <<= 1;
-    if (top != in) {
-      reg ^= 0x04C11DB7U;
-    }
-  }
-  return reg;
-}
 
 TEST(DeriveKeyTest, RandomNumbersMatchADigitByDigitDerivation) {
   std::mt19937 rng(20240531);
