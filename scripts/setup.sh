@@ -15,7 +15,7 @@ declare -A groups=(
   [window]="qt6-base-dev fonts-dejavu-core"
   [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick"
-  [bench]="libbenchmark-dev hyperfine x11-utils"
+  [bench]="libbenchmark-dev hyperfine x11-utils libx11-dev python3"
 )
 
 wanted=()
