@@ -13,7 +13,7 @@ set -euo pipefail
 declare -A groups=(
   [build]="g++ cmake ninja-build pkg-config dpkg-dev file libcli11-dev nlohmann-json3-dev"
   [window]="qt6-base-dev fonts-dejavu-core"
-  [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick"
+  [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick"
   [bench]="libbenchmark-dev hyperfine x11-utils libx11-dev python3"
 )
