@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-#include "bitwise_crc.h"
 #include "keycode.h"
+#include "reference.h"
 
 namespace {
 
-using keycode::test::BitwiseCrc;
+using keycode_test::BitwiseCrc;
 
 TEST(CrcAddByteTest, EqualsTheBitwiseStepForEveryByteAndManyRegisters) {
   std::mt19937 rng(0x5EED);

@@ -10,28 +10,17 @@
 
 #include <gtest/gtest.h>
 
-#include "bitwise_crc.h"
 #include "keycode.h"
+#include "reference.h"
 
 namespace {
 
-using keycode::test::BitwiseCrc;
+using keycode_test::BitwiseCrc;
 
 using keycode::DeriveKey;
 
-struct TJumpers {
-  bool Jumper4;
-  bool Jumper5;
-  const char* Name;
-};
-
-// Neither, jumper 4 only, jumper 5 only, both.
-constexpr std::array<TJumpers, 4> AllJumpers{{
-    {false, false, "no jumpers (decimal)"},
-    {true, false, "jumper 4 (CRC of digit values)"},
-    {false, true, "jumper 5 (CRC of character codes)"},
-    {true, true, "both jumpers (none)"},
-}};
+using keycode_test::AllJumpers;
+using keycode_test::TJumpers;
 
 TEST(DeriveModeTest, JumpersSelectTheMode) {
   EXPECT_EQ(keycode::DeriveMode(false, false), keycode::dmDecimal);

@@ -10,6 +10,7 @@
 
 #include "keycode.h"
 #include "recording_view.h"
+#include "reference.h"
 
 namespace {
 
@@ -21,18 +22,8 @@ using keycode_test::TRecordingView;
 using keycode_test::TViewEvent;
 using keycode_test::UntouchedSlot;
 
-struct TJumpers {
-  bool Jumper4;
-  bool Jumper5;
-  const char* Name;
-};
-
-constexpr std::array<TJumpers, 4> AllJumpers{{
-    {false, false, "no jumpers"},
-    {true, false, "jumper 4"},
-    {false, true, "jumper 5"},
-    {true, true, "both jumpers"},
-}};
+using keycode_test::AllJumpers;
+using keycode_test::TJumpers;
 
 // The twelve renderings of one key, hexadecimal row r at [r], decimal at [6 + r].
 using TRenderings = std::array<std::string, 12>;
