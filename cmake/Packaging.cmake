@@ -1,9 +1,18 @@
 # Packages: `cpack` in a build directory makes a .deb on Linux and a .zip on
-# Windows, from what `cmake --install` installs.
+# Windows, from what `cmake --install` installs. Both carry the licence.
 set(CPACK_PACKAGE_NAME "zorvel-keycalc")
 set(CPACK_PACKAGE_VENDOR "ZORVEL key code calculator developers")
-set(CPACK_PACKAGE_CONTACT "maintainers@users.noreply.example")
+set(CPACK_PACKAGE_CONTACT "ZORVEL key code calculator maintainers <maintainers@zorvel.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Key codes of telephone numbers for the ZORVEL access-control unit")
+set(CPACK_PACKAGE_DESCRIPTION [[
+Shows, for a telephone number, the key code that the ZORVEL access-control
+unit derives from it under its jumpers 4 and 5, in all six output modes
+(DS1990, Wiegand 26, 34, 37, 40 and 42), in hexadecimal and decimal, live on
+every keystroke.
+
+The package holds the calculator window, zorvel-keycalc, and its console
+front end, zorvel-keycode, which gives the same results for batches and
+scripts as a table, CSV or JSON Lines.]])
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
@@ -12,15 +21,52 @@ if(WIN32)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "zorvel-keycalc-${PROJECT_VERSION}-windows-x64")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zorvel.example/keycalc/")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The window's fallback for "MS Sans Serif", with Cyrillic.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  find_program(ZORVEL_GZIP gzip REQUIRED)
+  include(ManPages)
+
+  # Debian's documentation folder is named after the package.
+  set(_zorvel_docdir ${CMAKE_INSTALL_DATAROOTDIR}/doc/${CPACK_PACKAGE_NAME})
+  set(_zorvel_pkg_dir ${CMAKE_BINARY_DIR}/packaging)
+
+  # The licence as a machine-readable copyright file: the notice's holder and
+  # the terms come from LICENSE, each line of the terms indented by one space
+  # and an empty line written " .".
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE _zorvel_licence)
+  if(NOT _zorvel_licence MATCHES "\nCopyright \\(c\\) ([^\n]+)\n\n(.+)$")
+    message(FATAL_ERROR "LICENSE: no \"Copyright (c) ...\" line followed by the terms")
+  endif()
+  set(_zorvel_copyright ${CMAKE_MATCH_1})
+  string(STRIP "${CMAKE_MATCH_2}" _zorvel_licence_terms)
+  string(REPLACE "\n\n" "\n.\n" _zorvel_licence_terms "${_zorvel_licence_terms}")
+  string(REPLACE "\n" "\n " _zorvel_licence_terms " ${_zorvel_licence_terms}")
+  configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${_zorvel_pkg_dir}/copyright @ONLY)
+
+  # The changelog's latest entry must be this version's.
+  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog _zorvel_release LIMIT_COUNT 1)
+  if(NOT _zorvel_release MATCHES "^${CPACK_PACKAGE_NAME} \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "packaging/changelog: the latest entry is not version ${PROJECT_VERSION}")
+  endif()
+  file(MAKE_DIRECTORY ${_zorvel_pkg_dir})
+  add_custom_command(
+    OUTPUT ${_zorvel_pkg_dir}/changelog.gz
+    COMMAND ${ZORVEL_GZIP} -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${_zorvel_pkg_dir}/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog
+    VERBATIM)
+  add_custom_target(changelog ALL DEPENDS ${_zorvel_pkg_dir}/changelog.gz)
+
+  install(FILES ${PROJECT_SOURCE_DIR}/README.md ${_zorvel_pkg_dir}/copyright
+                ${_zorvel_pkg_dir}/changelog.gz
+          DESTINATION ${_zorvel_docdir})
 endif()
 
 include(CPack)

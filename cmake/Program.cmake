@@ -16,7 +16,16 @@ zorvel_warnings(zorvel-keycalc)
 
 install(TARGETS zorvel-keycalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(NOT WIN32)
-  install(FILES ${PROJECT_SOURCE_DIR}/res/zorvel-keycalc.desktop
+  # The AppStream metadata's latest release, listed first, must be this version.
+  file(READ ${PROJECT_SOURCE_DIR}/res/${ZORVEL_DESKTOP_ID}.metainfo.xml _zorvel_metainfo)
+  if(NOT _zorvel_metainfo MATCHES "<release version=\"([^\"]+)\"" OR
+     NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "res/${ZORVEL_DESKTOP_ID}.metainfo.xml: the latest release is not "
+                        "version ${PROJECT_VERSION}")
+  endif()
+  install(FILES ${PROJECT_SOURCE_DIR}/res/${ZORVEL_DESKTOP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${PROJECT_SOURCE_DIR}/res/${ZORVEL_DESKTOP_ID}.metainfo.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()

@@ -2,8 +2,9 @@
 # Builds everything and runs every test: the clang-format check; g++ with
 # warnings as errors (engine, console, window offscreen and end to end under
 # Xvfb); clang; the AddressSanitizer + UndefinedBehaviorSanitizer build; the
-# fuzzer for 30 s; the .deb; and the Windows .exe files cross-built with
-# MinGW-w64, tested under Wine, and their zip.
+# fuzzer for 30 s; the icons against scripts/make-icon.py; the .deb (lintian,
+# desktop entry, AppStream metadata, manual pages, icon sizes); and the Windows
+# .exe files cross-built with MinGW-w64, tested under Wine, and their zip.
 # Installs what is missing first. Usage: scripts/test.sh [--no-windows]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,12 +13,12 @@ windows=1
 for arg in "$@"; do
   case "$arg" in
     --no-windows) windows=0 ;;
-    -h | --help) sed -n '2,7p' "$0" | cut -c3-; exit 0 ;;
+    -h | --help) sed -n '2,8p' "$0" | cut -c3-; exit 0 ;;
     *) echo "test.sh: unknown argument '$arg'; see 'scripts/test.sh --help'" >&2; exit 2 ;;
   esac
 done
 
-groups=(build window tests bench)
+groups=(build window tests deb bench)
 [ "$windows" = 0 ] || groups+=(windows)
 scripts/setup.sh "${groups[@]}"
 
@@ -46,6 +47,14 @@ step "format: clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 echo "every C++ file is formatted"
 
+step "icons: res/ holds what scripts/make-icon.py draws"
+icons=$(mktemp -d)
+scripts/make-icon.py "$icons"
+cmp "$icons/MAINICON.ico" res/MAINICON.ico && diff -r "$icons/icons" res/icons ||
+  { echo "test.sh: res/ differs from what scripts/make-icon.py draws; run it" >&2; exit 1; }
+rm -rf "$icons"
+echo "res/MAINICON.ico and res/icons: as drawn"
+
 run_preset ci
 run_preset clang
 run_preset asan
@@ -53,12 +62,13 @@ run_preset fuzz
 step "packages: .deb"
 (cd build/ci && cpack >/dev/null)
 check_package build/ci/zorvel-keycalc_*.deb usr/bin/zorvel-keycalc usr/bin/zorvel-keycode \
-  usr/share/applications/zorvel-keycalc.desktop usr/share/icons/hicolor/32x32/apps/zorvel-keycalc.png
+  usr/share/doc/zorvel-keycalc/copyright
+scripts/check-deb.sh build/ci/zorvel-keycalc_*.deb
 if [ "$windows" = 1 ]; then
   step "windows: cross-build with MinGW-w64, test under Wine"
   scripts/test-windows.sh
   step "packages: Windows zip"
   (cd build/windows && cpack >/dev/null)
-  check_package build/windows/zorvel-keycalc-*-windows-x64.zip zorvel-keycalc.exe zorvel-keycode.exe README.md
+  check_package build/windows/zorvel-keycalc-*-windows-x64.zip zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE
 fi
 step "all tests passed"

@@ -239,7 +239,9 @@ TEST_F(WindowTest, FormPropertiesAndWindow) {
   EXPECT_EQ(window->frameGeometry().size(), QSize(599, 410)) << "outer size";
   EXPECT_EQ(Form->ClientWidth + (window->frameGeometry().width() - window->width()), 599);
   EXPECT_EQ(window->palette().color(QPalette::Window), QColor(240, 240, 240));
-  EXPECT_FALSE(window->windowIcon().isNull());
+  // MAINICON's own 32x32 image, not one of the sizes the .ico adds for Explorer.
+  EXPECT_EQ(window->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "example.zorvel.keycalc");
 
   // Every control fits the window: no scroll bars at the designed size;
   // they appear when the window is made smaller than its controls.

@@ -379,7 +379,7 @@ class TQtWidgetSet final : public backend::TWidgetSet {
     // object destroys its forms at exit).
     new QApplication(FArgc, FArgv.data());
     QApplication::setStyle(QStringLiteral("Fusion"));
-    QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
+    QGuiApplication::setDesktopFileName(QStringLiteral(VCL_DESKTOP_FILE_NAME));
   }
 
   std::unique_ptr<backend::TFormPeer> CreateForm(TPeerEvents& events) override {

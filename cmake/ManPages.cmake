@@ -1,0 +1,34 @@
+# Manual pages, installed gzipped as Debian wants them. zorvel-keycode's page
+# is made at build time by help2man from its --help and --version, so it can
+# never drift from them; help2man adds the sections of man/zorvel-keycode.h2m.
+# zorvel-keycalc's page is written by hand (man/zorvel-keycalc.1).
+find_program(ZORVEL_HELP2MAN help2man REQUIRED)
+set(_zorvel_man_dir ${CMAKE_BINARY_DIR}/man)
+
+add_custom_command(
+  OUTPUT ${_zorvel_man_dir}/zorvel-keycode.1.gz
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_zorvel_man_dir}
+  COMMAND ${ZORVEL_HELP2MAN} --no-info --section=1
+          "--name=key codes of telephone numbers for the ZORVEL access-control unit"
+          --include=${PROJECT_SOURCE_DIR}/man/zorvel-keycode.h2m
+          --output=${_zorvel_man_dir}/zorvel-keycode.1 $<TARGET_FILE:zorvel-keycode>
+  COMMAND ${ZORVEL_GZIP} -9nf ${_zorvel_man_dir}/zorvel-keycode.1
+  DEPENDS zorvel-keycode ${PROJECT_SOURCE_DIR}/man/zorvel-keycode.h2m
+  COMMENT "Manual page zorvel-keycode(1) from its --help"
+  VERBATIM)
+set(_zorvel_man_pages ${_zorvel_man_dir}/zorvel-keycode.1.gz)
+
+if(ZORVEL_GUI)
+  add_custom_command(
+    OUTPUT ${_zorvel_man_dir}/zorvel-keycalc.1.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_zorvel_man_dir}
+    COMMAND ${ZORVEL_GZIP} -9nc ${PROJECT_SOURCE_DIR}/man/zorvel-keycalc.1
+            > ${_zorvel_man_dir}/zorvel-keycalc.1.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/man/zorvel-keycalc.1
+    COMMENT "Manual page zorvel-keycalc(1)"
+    VERBATIM)
+  list(APPEND _zorvel_man_pages ${_zorvel_man_dir}/zorvel-keycalc.1.gz)
+endif()
+
+add_custom_target(man_pages ALL DEPENDS ${_zorvel_man_pages})
+install(FILES ${_zorvel_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
