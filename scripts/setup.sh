@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's (or Ubuntu's) packages.
-# Usage: scripts/setup.sh [build] [window] [tests] [deb] [windows] [bench]
+# Usage: scripts/setup.sh [build] [window] [tests] [windows] [bench] [deb]
 #   build    compiler, CMake, Ninja, the libraries of the console front end and
 #            help2man for its manual page
 #   window   Qt 6 Widgets and fonts for the calculator window
 #   tests    GoogleTest, clang with libFuzzer, Xvfb and the tools of the window tests
-#   deb      lintian and the desktop's validators, to check the .deb; Python
-#            for the icon script
 #   windows  MinGW-w64 and Wine, to build and test the Windows .exe files
 #   bench    Google Benchmark and hyperfine
+#   deb      lintian and the desktop's validators, to check the .deb; Python
+#            for the icon script
 # Packages already present are skipped; safe to run again. Runs apt-get as
 # root, through sudo otherwise.
 set -euo pipefail
@@ -17,9 +17,9 @@ declare -A groups=(
   [build]="g++ cmake ninja-build pkg-config dpkg-dev file libcli11-dev nlohmann-json3-dev help2man"
   [window]="qt6-base-dev fonts-dejavu-core"
   [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox"
-  [deb]="lintian desktop-file-utils appstream man-db imagemagick python3"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick"
   [bench]="libbenchmark-dev hyperfine x11-utils libx11-dev python3"
+  [deb]="lintian desktop-file-utils appstream man-db imagemagick python3"
 )
 
 wanted=()
