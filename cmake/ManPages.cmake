@@ -1,23 +1,28 @@
-# Manual pages, installed gzipped as Debian wants them. zorvel-keycode's page
-# is made at build time by help2man from its --help and --version, so it can
-# never drift from them; help2man adds the sections of man/zorvel-keycode.h2m.
+# Manual pages, installed gzipped as Debian wants them. A program's page is
+# made at build time by help2man from its --help and --version, so it can
+# never drift from them; help2man adds the sections of man/<program>.h2m.
 # zorvel-keycalc's page is written by hand (man/zorvel-keycalc.1).
 find_program(ZORVEL_HELP2MAN help2man REQUIRED)
 set(_zorvel_man_dir ${CMAKE_BINARY_DIR}/man)
+set(_zorvel_man_pages)
 
-add_custom_command(
-  OUTPUT ${_zorvel_man_dir}/zorvel-keycode.1.gz
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${_zorvel_man_dir}
-  COMMAND ${ZORVEL_HELP2MAN} --no-info --section=1
-          "--name=key codes of telephone numbers for the ZORVEL access-control unit"
-          --include=${PROJECT_SOURCE_DIR}/man/zorvel-keycode.h2m
-          --output=${_zorvel_man_dir}/zorvel-keycode.1 $<TARGET_FILE:zorvel-keycode>
-  COMMAND ${ZORVEL_GZIP} -9nf ${_zorvel_man_dir}/zorvel-keycode.1
-  DEPENDS zorvel-keycode ${PROJECT_SOURCE_DIR}/man/zorvel-keycode.h2m
-  COMMENT "Manual page zorvel-keycode(1) from its --help"
-  VERBATIM)
-set(_zorvel_man_pages ${_zorvel_man_dir}/zorvel-keycode.1.gz)
+# zorvel_help2man(TARGET NAME): TARGET's page; NAME is its one-line summary.
+function(zorvel_help2man target name)
+  set(include ${PROJECT_SOURCE_DIR}/man/${target}.h2m)
+  set(page ${_zorvel_man_dir}/${target}.1)
+  add_custom_command(
+    OUTPUT ${page}.gz
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${_zorvel_man_dir}
+    COMMAND ${ZORVEL_HELP2MAN} --no-info --section=1 --name=${name} --include=${include}
+            --output=${page} $<TARGET_FILE:${target}>
+    COMMAND ${ZORVEL_GZIP} -9nf ${page}
+    DEPENDS ${target} ${include}
+    COMMENT "Manual page ${target}(1) from its --help"
+    VERBATIM)
+  set(_zorvel_man_pages ${_zorvel_man_pages} ${page}.gz PARENT_SCOPE)
+endfunction()
 
+zorvel_help2man(zorvel-keycode "key codes of telephone numbers for the ZORVEL access-control unit")
 if(ZORVEL_GUI)
   add_custom_command(
     OUTPUT ${_zorvel_man_dir}/zorvel-keycalc.1.gz
