@@ -161,7 +161,8 @@ def bounds(shape, size):
         x0, x1 = sorted((shape[1], shape[3]))
         y0, y1 = sorted((shape[2], shape[4]))
         x0, y0, x1, y1 = x0 - w, y0 - w, x1 + w, y1 + w
-    clip = lambda v: max(0, min(size, v))  # noqa: E731
+    def clip(v):
+        return max(0, min(size, v))
     return (clip(math.floor(x0) - 1), clip(math.floor(y0) - 1),
             clip(math.ceil(x1) + 1), clip(math.ceil(y1) + 1))
 
