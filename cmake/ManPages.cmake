@@ -1,6 +1,7 @@
 # Manual pages, installed gzipped as Debian wants them. A program's page is
 # made at build time by help2man from its --help and --version, so it can
-# never drift from them; help2man adds the sections of man/<program>.h2m.
+# never drift from them; help2man adds the sections of man/<program>.h2m and
+# dates the page by the release (ZORVEL_RELEASE_EPOCH), not by the build.
 # zorvel-keycalc's page is written by hand (man/zorvel-keycalc.1).
 find_program(ZORVEL_HELP2MAN help2man REQUIRED)
 set(_zorvel_man_dir ${CMAKE_BINARY_DIR}/man)
@@ -13,7 +14,8 @@ function(zorvel_help2man target name)
   add_custom_command(
     OUTPUT ${page}.gz
     COMMAND ${CMAKE_COMMAND} -E make_directory ${_zorvel_man_dir}
-    COMMAND ${ZORVEL_HELP2MAN} --no-info --section=1 --name=${name} --include=${include}
+    COMMAND ${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${ZORVEL_RELEASE_EPOCH}
+            ${ZORVEL_HELP2MAN} --no-info --section=1 --name=${name} --include=${include}
             --output=${page} $<TARGET_FILE:${target}>
     COMMAND ${ZORVEL_GZIP} -9nf ${page}
     DEPENDS ${target} ${include}
