@@ -16,6 +16,10 @@ import subprocess
 import sys
 
 TOLERANCE = 4  # pixels
+# A label takes the size of its text, whose font height is a whole number of
+# pixels (-11 at 96 dpi: -16.5 at 144, set as -17), so text can be a few per
+# cent wider or narrower than exactly scaled.
+TEXT_TOLERANCE = 0.04
 
 
 def read_layout(path):
@@ -45,31 +49,32 @@ class Picture:
         i = 3 * (y * self.width + x)
         return tuple(self.pixels[i:i + 3])
 
-    def region(self, left, top, width, height):
-        return {(x, y): self.at(x, y)
-                for y in range(max(top, 0), min(top + height, self.height))
-                for x in range(max(left, 0), min(left + width, self.width))}
 
 
 def ink_edges(picture, origin, rect, inset):
     """Which of the right and bottom edges of a control (its rectangle inset
     by `inset` pixels) carry ink: pixels far from the region's most common
-    colour, its background."""
+    colour, its background. Parts outside the window count as clipped."""
     left, top, width, height = rect
     left, top = left + origin[0] + inset, top + origin[1] + inset
-    width, height = width - 2 * inset, height - 2 * inset
-    pixels = picture.region(left, top, width, height)
+    right = min(left + width - 2 * inset, picture.width)
+    bottom = min(top + height - 2 * inset, picture.height)
+    edges = set()
+    if right < left + width - 2 * inset:
+        edges.add("right (beyond the window)")
+    if bottom < top + height - 2 * inset:
+        edges.add("bottom (beyond the window)")
+    pixels = {(x, y): picture.at(x, y) for y in range(top, bottom) for x in range(left, right)}
     if not pixels:
-        return set(), None
+        return edges, None
     background = collections.Counter(pixels.values()).most_common(1)[0][0]
 
     def ink(x, y):
         return sum(abs(a - b) for a, b in zip(pixels[(x, y)], background)) > 150
 
-    edges = set()
-    if any(ink(left + width - 1, y) for y in range(top, top + height)):
+    if any(ink(right - 1, y) for y in range(top, bottom)):
         edges.add("right")
-    if any(ink(x, top + height - 1) for x in range(left, left + width)):
+    if any(ink(x, bottom - 1) for x in range(left, right)):
         edges.add("bottom")
     return edges, background
 
@@ -97,7 +102,10 @@ def main():
     for (kind, low, text), (_, high, _) in zip(controls_low, controls_high):
         what = f"{kind} '{text}'"
         for name, a, b in zip(("left", "top", "width", "height"), low, high):
-            if abs(b - ratio * a) > TOLERANCE:
+            allowed = TOLERANCE
+            if kind == "Static" and name in ("width", "height"):
+                allowed += TEXT_TOLERANCE * ratio * a
+            if abs(b - ratio * a) > allowed:
                 faults.append(f"{what}: {name} {b}, not {ratio} x {a}")
         # An edit field's border and margin: the text is inside them.
         inset_low, inset_high = (3, round(3 * ratio)) if kind == "Edit" else (0, 0)

@@ -37,6 +37,8 @@ stop_program() {
   fi
 }
 trap 'stop_program; [ "$restart" = 0 ] || wine_stop; xvfb_stop; rm -rf "$out"' EXIT
+# ZORVEL_DPI_OUTPUT=DIR keeps the layouts and screenshots there.
+keep() { [ -z "${ZORVEL_DPI_OUTPUT-}" ] || cp "$out"/* "$ZORVEL_DPI_OUTPUT"/; }
 
 # layout DPI: the window's layout (window_layout.exe) and its screenshot,
 # $out/DPI.txt and $out/DPI.png, in the prefix of that DPI.
@@ -72,6 +74,7 @@ layout() {
 
 layout 96 || exit 1
 layout 144 || exit 1
+keep
 python3=$(command -v /usr/bin/python3 python3 | head -1)
 "$python3" "$root/tests/windows/dpi_check.py" "$out/96.txt" "$out/96.png" \
   "$out/144.txt" "$out/144.png" 1.5 || {
