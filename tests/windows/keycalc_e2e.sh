@@ -2,8 +2,10 @@
 # The calculator window of the Windows build, driven as a person would under
 # Wine and Xvfb: real keystrokes into the running zorvel-keycalc.exe, results
 # read back by tabbing to a field, Ctrl+C and the X clipboard.
-#   keycalc_e2e.sh BUILD_DIR PROGRAM.exe WINDOW_TEXTS.exe
-# WINDOW_TEXTS.exe lists the texts of the window's controls (labels too).
+#   keycalc_e2e.sh BUILD_DIR PROGRAM.exe WINDOW_LAYOUT.exe [DPI]
+# WINDOW_LAYOUT.exe lists the window's controls with their texts (labels
+# too). With DPI (other than 96) it runs in the Wine prefix of that DPI
+# (scripts/lib/wine-dpi.sh), where the window is scaled.
 # Exits 77 (skipped) when Xvfb, xdotool or xclip is missing. Uses the X
 # display in ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else
 # starts its own Xvfb and restarts the Wine server on it.
@@ -15,10 +17,12 @@
 set -uo pipefail
 build_dir=$1
 program=$2
-window_texts=$3
+window_layout=$3
+dpi=${4:-96}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
+. "$root/scripts/lib/wine-dpi.sh"
 
 xvfb_have_tools Xvfb xdotool xclip || {
   echo "keycalc_e2e: Xvfb, xdotool or xclip missing: skipped"
@@ -30,7 +34,7 @@ xvfb_have_tools Xvfb xdotool xclip || {
 own_display() {
   local attempt
   for attempt in 1 2 3 4 5; do
-    xvfb_start 1024x768x24 || return 1
+    xvfb_start 1280x1024x24 || return 1
     sleep 0.3
     kill -0 "$XVFB_PID" 2>/dev/null && return 0
     xvfb_stop
@@ -46,12 +50,18 @@ fi
 # No X client may wait forever on a program that stopped answering.
 xdo() { timeout 10 xdotool "$@"; }
 clip() { timeout 5 xclip "$@"; }
-wine_env "$build_dir"
-if [ -n "${ZORVEL_WINE_DISPLAY-}" ]; then
+if [ "$dpi" = 96 ]; then
+  wine_env "$build_dir"
+  [ -n "${ZORVEL_WINE_DISPLAY-}" ] || wine_stop # its desktop must draw on our display
   wine_start
 else
-  wine_restart # Wine's desktop process must draw on our display
+  wine_dpi_env "$build_dir" "$dpi"
+  [ -n "${ZORVEL_WINE_DISPLAY-}" ] || wine_stop
+  wine_dpi_start
 fi
+# layout: the window's layout and texts (window_layout.exe); its first line
+# is the window's own, the client area's offset from its corner first.
+layout() { timeout 20 "$WINE" "$window_layout" </dev/null 2>&1 | tr -d '\r'; }
 
 pid=""
 class=$(basename "$program" .exe)
@@ -103,9 +113,9 @@ copy_focused() {
 
 failures=0
 # NAME | TEXT TYPED INTO Edit1 | KEYS PRESSED THEN | WHAT Ctrl+C COPIES
-# A key "click@X,Y" clicks at X,Y of the window, frame included: (300,48) is
-# in Edit1 (client 96,16 233x21; Wine's frame adds about 4 left, 22 on top),
-# right of its text.
+# A key "click@X,Y" clicks at X,Y of the client area as designed (at 96
+# dpi; scaled to the window's DPI, the frame added): (296,26) is in Edit1
+# (96,16 233x21), right of its text.
 cases=(
   "first decimal code|65541|Tab Tab Tab Tab|1.5"
   "decimal code of a long number|+71234567890|Tab Tab Tab Tab|38377.16082"
@@ -115,7 +125,7 @@ cases=(
   "space ticks leading zeros|65541|Tab Tab Tab space Tab|1.00005"
   "jumpers 4 and 5 set: key 0|65541|Tab space Tab space Tab Tab|0.0"
   "result fields ignore typing|65541|Tab Tab Tab Tab 7 8 BackSpace|1.5"
-  "a click does not select the number|65541|Tab click@300,48 0 Tab Tab Tab Tab|10.50"
+  "a click does not select the number|65541|Tab click@296,26 0 Tab Tab Tab Tab|10.50"
 )
 
 for entry in "${cases[@]}"; do
@@ -130,7 +140,8 @@ for entry in "${cases[@]}"; do
     case "$key" in
       click@*)
         IFS=',' read -r x y <<<"${key#click@}"
-        xdo mousemove --window "$window" "$x" "$y" click 1
+        IFS=$'\t' read -r _ left top _ < <(layout | head -1)
+        xdo mousemove --window "$window" $((left + x * dpi / 96)) $((top + y * dpi / 96)) click 1
         ;;
       *) xdo key "$key" ;;
     esac
@@ -162,7 +173,7 @@ for entry in "${label_cases[@]}"; do
     continue
   fi
   xdo type --delay 15 "$typed"
-  texts=$(timeout 20 "$WINE" "$window_texts" </dev/null 2>&1 | tr -d '\r')
+  texts=$(layout | awk -F'\t' 'NR > 1 { print $1 "\t" $6 }')
   if grep -qxF "$line" <<<"$texts"; then
     echo "ok   $name"
   else
