@@ -18,9 +18,10 @@
 // Who decides what: the layer decides every rule the user sees the same on
 // each platform (which control gets the focus when the window is first
 // activated, when an edit field selects its text on entering, how far the
-// form's content reaches for scrolling, how the form scales to a DPI). A backend reports what
-// happened (TPeerEvents) and carries out what it is told; it keeps the toolkit's own habits from
-// deciding in its place (e.g. a toolkit that selects a field's text on Tab by itself).
+// form's content reaches for scrolling, how the form scales to a DPI). A
+// backend reports what happened (TPeerEvents) and carries out what it is
+// told; it keeps the toolkit's own habits from deciding in its place (e.g. a
+// toolkit that selects a field's text on Tab by itself).
 //
 // Event flow: a peer reports what the user (or a programmatic change) did
 // by calling the TPeerEvents it was created with. The layer decides whether
