@@ -30,8 +30,7 @@ else
   wine_restart # Wine's desktop process must draw on our display
 fi
 xdo() { timeout 10 xdotool "$@"; }
-pid=""
-trap '[ -z "$pid" ] || { kill "$pid"; wait "$pid"; } 2>/dev/null; xvfb_stop' EXIT
+trap 'wine_close_app; xvfb_stop' EXIT
 
 fail() {
   echo "FAIL $*"
@@ -53,16 +52,7 @@ wait_for() {
 }
 
 name=$(basename "$program" .exe)
-"$WINE" "$program" </dev/null >/dev/null 2>&1 &
-pid=$!
-window=""
-for _ in $(seq 1 200); do
-  window=$(xdo search --onlyvisible --class "$name" 2>/dev/null | head -1)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || fail "no window of $name appeared"
-xdo windowfocus --sync "$window"
+wine_launch "$program" || fail "no window of $name appeared"
 
 # The field starts focused with its text selected: typing replaces it.
 xdo type --delay 15 'ab!'
@@ -75,8 +65,8 @@ echo "ok   the handler's exception is shown in a box titled '$name'"
 
 xdo key Return
 wait_for '#32770' gone || fail "the box did not close on Enter"
-kill -0 "$pid" 2>/dev/null || fail "the program ended after the box"
-xdo windowfocus --sync "$window"
+kill -0 "$WINE_APP_PID" 2>/dev/null || fail "the program ended after the box"
+xdo windowfocus --sync "$WINE_APP_WINDOW"
 xdo key End
 xdo type --delay 15 'c'
 form=""

@@ -28,23 +28,14 @@ else
   restart=1
 fi
 out=$(mktemp -d)
-pid=""
-stop_program() {
-  if [ -n "$pid" ]; then
-    kill "$pid" 2>/dev/null
-    wait "$pid" 2>/dev/null
-    pid=""
-  fi
-}
-trap 'stop_program; [ "$restart" = 0 ] || wine_stop; xvfb_stop; rm -rf "$out"' EXIT
+trap 'wine_close_app; [ "$restart" = 0 ] || wine_stop; xvfb_stop; rm -rf "$out"' EXIT
 # ZORVEL_DPI_OUTPUT=DIR keeps the layouts and screenshots there.
 keep() { [ -z "${ZORVEL_DPI_OUTPUT-}" ] || cp "$out"/* "$ZORVEL_DPI_OUTPUT"/; }
 
 # layout DPI: the window's layout (window_layout.exe) and its screenshot,
 # $out/DPI.txt and $out/DPI.png, in the prefix of that DPI.
-class=$(basename "$program" .exe)
 layout() {
-  local dpi=$1 window=""
+  local dpi=$1
   if [ "$dpi" = 96 ]; then
     wine_env "$build_dir"
     [ "$restart" = 0 ] || wine_stop
@@ -54,21 +45,11 @@ layout() {
     [ "$restart" = 0 ] || wine_stop
     wine_dpi_start
   fi
-  "$WINE" "$program" </dev/null >/dev/null 2>&1 &
-  pid=$!
-  for _ in $(seq 1 200); do
-    window=$(timeout 10 xdotool search --onlyvisible --class "$class" 2>/dev/null | head -1)
-    [ -n "$window" ] && break
-    sleep 0.05
-  done
-  [ -n "$window" ] || {
-    echo "no window of $class appeared at $dpi dpi"
-    return 1
-  }
+  wine_launch "$program" || return 1
   sleep 0.5 # painted
   timeout 20 "$WINE" "$window_layout" </dev/null 2>&1 | tr -d '\r' >"$out/$dpi.txt"
-  import -window "$window" "$out/$dpi.png"
-  stop_program
+  import -window "$WINE_APP_WINDOW" "$out/$dpi.png"
+  wine_close_app
   [ "$restart" = 0 ] || wine_stop
 }
 
