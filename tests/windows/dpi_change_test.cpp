@@ -2,6 +2,7 @@
 // screen of another DPI (WM_DPICHANGED): the form scales its controls, its
 // font and its scroll extent, AutoSize labels measure again, and the window
 // takes the rectangle the system suggests. Run in the 96-dpi prefix.
+
 // The layer's headers first: <windows.h> defines macros of the same names
 // as some of its constants (DEFAULT_CHARSET).
 #include "Unit1.h"
