@@ -14,16 +14,11 @@
 #include <cstdio>
 #include <string>
 
+#include "vcl/win32/Utf16.h"
+
 namespace {
 
-std::string Utf8(const std::wstring& text) {
-  const auto length = static_cast<int>(text.size());
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), length, out.data(), size, nullptr, nullptr);
-  return out;
-}
+using vcl::win32::Narrow;
 
 // WM_GETTEXT works across processes, GetWindowText does not for controls.
 std::wstring TextOf(HWND hwnd) {
@@ -44,8 +39,8 @@ BOOL CALLBACK PrintChild(HWND child, LPARAM data) {
   RECT rect;
   GetWindowRect(child, &rect);
   MapWindowPoints(nullptr, probe.Form, reinterpret_cast<POINT*>(&rect), 2);
-  std::printf("%s\t%ld\t%ld\t%ld\t%ld\t%s\n", Utf8(className).c_str(), rect.left, rect.top,
-              rect.right - rect.left, rect.bottom - rect.top, Utf8(TextOf(child)).c_str());
+  std::printf("%s\t%ld\t%ld\t%ld\t%ld\t%s\n", Narrow(className).c_str(), rect.left, rect.top,
+              rect.right - rect.left, rect.bottom - rect.top, Narrow(TextOf(child)).c_str());
   return TRUE;
 }
 
@@ -67,7 +62,7 @@ int wmain(int argc, wchar_t** argv) {
   ClientToScreen(form, &origin);
   std::printf("window\t%ld\t%ld\t%ld\t%ld\t%ld\t%ld\t%s\n", origin.x - outer.left,
               origin.y - outer.top, outer.right - outer.left, outer.bottom - outer.top,
-              client.right, client.bottom, Utf8(TextOf(form)).c_str());
+              client.right, client.bottom, Narrow(TextOf(form)).c_str());
   TProbe probe{form};
   EnumChildWindows(form, &PrintChild, reinterpret_cast<LPARAM>(&probe));
   return 0;
