@@ -6,16 +6,24 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLineEdit>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Unit1.h"
@@ -230,7 +238,7 @@ TEST_F(WindowTest, FormPropertiesAndWindow) {
   EXPECT_EQ(Application->MainForm.Get(), Form);
   // Controls inherit the form's font, which resolves to the chosen face.
   EXPECT_EQ(Edit("Edit1")->Font->Name.Get(), "MS Sans Serif");
-  EXPECT_EQ(WidgetOf(Edit("Edit1"))->font().family(), "DejaVu Sans");
+  EXPECT_EQ(WidgetOf(Edit("Edit1"))->font().family(), "FreeSans");
   EXPECT_EQ(WidgetOf(Edit("Edit1"))->font().pixelSize(), 11);
 
   ShowActive();
@@ -255,13 +263,82 @@ TEST_F(WindowTest, FormPropertiesAndWindow) {
   EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
 }
 
-// Result labels must not run into the fields to their right.
-TEST_F(WindowTest, ResultLabelsDoNotOverlapTheFields) {
-  Edit("Edit1")->Text = "+79999999999999";
-  for (const TSlot& slot : Slots) {
-    auto* label = dynamic_cast<TLabel*>(Form->FindComponent(slot.Label));
-    const int limit = slot.Slot < 10 ? 192 : 384;
-    EXPECT_LT(label->Left + label->Width, limit) << slot.Label << " '" << label->Caption << "'";
+// ---- the stand-in face's metrics ----
+
+// The face that stands in for "MS Sans Serif" is the one installed, and it
+// draws the Cyrillic captions itself rather than through a fallback.
+TEST_F(WindowTest, StandInFaceIsUsedAndHasTheCyrillicGlyphs) {
+  const QFont font = WidgetOf(Form->Label1)->font();
+  EXPECT_EQ(QFontInfo(font).family(), "FreeSans");
+  EXPECT_EQ(QFontInfo(font).pixelSize(), 11);
+  const QRawFont raw = QRawFont::fromFont(font);
+  for (const TControl* control :
+       std::initializer_list<const TControl*>{Form->Label31, Form->CheckBox3})
+    for (const char32_t c : QString::fromStdString(control->Caption.Get()).toUcs4())
+      EXPECT_TRUE(raw.supportsCharacter(c)) << control->Name << " U+" << std::hex << unsigned(c);
+}
+
+// AutoSize labels take their text's width: the form definition stores the
+// original face's, and the stand-in keeps within 8% of each (2 pixels for
+// the shortest). Not listed: the spare rows' "-----", stored as 15 pixels of
+// 3-pixel hyphens, which every scalable Arial- or Helvetica-metric face draws
+// 18 pixels wide at this size; it has nothing to its right.
+TEST_F(WindowTest, FixedCaptionsKeepTheOriginalWidths) {
+  const std::vector<std::pair<const char*, int>> stored = {
+      {"Label1", 57}, {"Label2", 71}, {"Label3", 61}, {"Label4", 61}, {"Label5", 61},
+      {"Label6", 61}, {"Label7", 61}, {"Label8", 22}, {"Label9", 22}, {"Label31", 185}};
+  for (const auto& [name, width] : stored) {
+    auto* label = dynamic_cast<TLabel*>(Form->FindComponent(name));
+    ASSERT_NE(label, nullptr) << name;
+    const double tolerance = std::max(2.0, 0.08 * width);
+    EXPECT_LE(std::abs(label->Width - width), tolerance)
+        << name << " '" << label->Caption << "': " << label->Width << " px, stored " << width;
+  }
+}
+
+// For every key no result label reaches the field to its right. The worst
+// keys are worked out by measuring in the labels' own font: the widest byte
+// in hexadecimal, and the widest halves in decimal (the high half of 16 and
+// of 8 bits, the low half with and without leading zeros). In the decimal
+// mode with no jumper set the number is the key.
+TEST_F(WindowTest, ResultLabelsNeverReachTheirFields) {
+  const QFontMetrics metrics(WidgetOf(Form->Label10)->font());
+  auto widest = [&](std::uint32_t count, const std::function<std::string(std::uint32_t)>& text) {
+    std::uint32_t best = 0;
+    int bestWidth = -1;
+    for (std::uint32_t v = 0; v < count; ++v) {
+      const int width = metrics.horizontalAdvance(QString::fromStdString(text(v)));
+      if (width > bestWidth) std::tie(best, bestWidth) = std::tie(v, width);
+    }
+    return best;
+  };
+  auto decimal = [](std::uint32_t v) { return std::to_string(v); };
+  const std::uint32_t hexByte =
+      widest(256, [](std::uint32_t v) { return keycode::FormatHexCode(v, 8); });
+  const std::uint32_t high16 = widest(65536, decimal);
+  const std::uint32_t high8 = widest(256, decimal);
+  const std::uint32_t low = widest(65536, decimal);
+  const std::uint32_t lowPadded = widest(65536, [](std::uint32_t v) {
+    return keycode::FormatDecCode(v, true).substr(2);  // "0.ddddd"
+  });
+  const std::vector<std::uint32_t> keys = {hexByte * 0x01010101U,   high16 << 16 | low,
+                                           high8 << 16 | low,       high16 << 16 | lowPadded,
+                                           high8 << 16 | lowPadded, 0xFFFFFFFFU};
+  RecordProperty("widest", keycode::FormatHexCode(hexByte, 8) + " " + std::to_string(high16) + " " +
+                               std::to_string(low) + " " + std::to_string(lowPadded));
+
+  for (const bool leadingZeros : {false, true}) {
+    Form->CheckBox3->Checked = leadingZeros;
+    for (const std::uint32_t key : keys) {
+      Form->Edit1->Text = std::to_string(key);
+      ASSERT_EQ(Form->Label30->Caption.Get(), "");
+      for (const TSlot& slot : Slots) {
+        auto* label = dynamic_cast<TLabel*>(Form->FindComponent(slot.Label));
+        EXPECT_LT(label->Left + label->Width, Edit(slot.Edit)->Left)
+            << slot.Label << " '" << label->Caption << "', key " << key
+            << (leadingZeros ? " with leading zeros" : "");
+      }
+    }
   }
 }
 
