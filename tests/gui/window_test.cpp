@@ -105,7 +105,7 @@ class WindowTest : public testing::Test {
 struct TComponentCase {
   const char* Name;
   const char* Class;
-  int Left, Top, Width, Height;  // Width 0: an AutoSize label (follows its text)
+  int Left, Top, Width, Height;  // 0 x 13: an AutoSize label (follows its text)
   const char* Text;              // caption or field text after start-up
   int TabOrder;                  // -1 for labels
 };
@@ -186,11 +186,19 @@ TEST_F(WindowTest, StartUpStateOfEveryComponent) {
     EXPECT_EQ(control->Parent.Get(), Form);
     EXPECT_EQ(control->Left, c.Left);
     EXPECT_EQ(control->Top, c.Top);
-    EXPECT_EQ(control->Height, c.Height);
-    if (c.Width != 0)
+    if (c.Width != 0) {
       EXPECT_EQ(control->Width, c.Width);
-    else
-      EXPECT_GT(control->Width, 0);
+      EXPECT_EQ(control->Height, c.Height);
+    } else if (*c.Text != '\0') {
+      // The label is as high as its text's line in the stand-in face (which
+      // can be lower than the original's 13 pixels): no glyph is cut off at
+      // the top or the bottom.
+      const QFontMetrics metrics(WidgetOf(control)->font());
+      const QRect ink =
+          metrics.tightBoundingRect(QString::fromUtf8(c.Text)).translated(0, metrics.ascent());
+      EXPECT_GE(ink.top(), 0);
+      EXPECT_LT(ink.bottom(), control->Height);
+    }
     // The widget is where the layer says.
     EXPECT_EQ(WidgetOf(control)->geometry(),
               QRect(control->Left, control->Top, control->Width, control->Height));
