@@ -8,7 +8,9 @@
 #include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLineEdit>
+#include <QPalette>
 #include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -254,7 +256,9 @@ TEST_F(WindowTest, FormPropertiesAndWindow) {
   EXPECT_EQ(window->windowTitle(), "ZORVEL Version 29 may 2015");
   EXPECT_EQ(window->frameGeometry().size(), QSize(599, 410)) << "outer size";
   EXPECT_EQ(Form->ClientWidth + (window->frameGeometry().width() - window->width()), 599);
-  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(240, 240, 240));
+  EXPECT_EQ(window->palette().color(QPalette::Window),
+            QApplication::palette().color(QPalette::Window))
+      << "clBtnFace is the desktop's window colour";
   EXPECT_FALSE(window->windowIcon().isNull());
 
   // Every control fits the window: no scroll bars at the designed size;
@@ -348,6 +352,71 @@ TEST_F(WindowTest, ResultLabelsNeverReachTheirFields) {
       }
     }
   }
+}
+
+// ---- colours ----
+
+// WCAG 2 contrast ratio of two opaque colours.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto linear = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::string Hex(const QColor& c) { return c.name().toStdString(); }
+
+QPalette ThemePalette(const QColor& window, const QColor& windowText, const QColor& base,
+                      const QColor& text) {
+  QPalette palette(windowText, window, window.lighter(), window.darker(), window.darker(120), text,
+                   text, base, window);
+  palette.setColor(QPalette::ButtonText, windowText);
+  return palette;
+}
+
+// The form's system colours are the desktop palette's roles: under any
+// theme the window is one whole (its ground and its fields' ground are the
+// theme's) and every text keeps a contrast of at least 4.5:1 to its ground,
+// as drawn.
+TEST_F(WindowTest, ThemesGiveOneReadableWindow) {
+  const QPalette original = QApplication::palette();
+  const std::vector<std::pair<const char*, QPalette>> themes = {
+      {"light", original},
+      {"dark", ThemePalette(QColor(0x35, 0x35, 0x35), QColor(0xEE, 0xEE, 0xEC),
+                            QColor(0x2D, 0x2D, 0x2D), QColor(0xEE, 0xEE, 0xEC))},
+      {"high contrast", ThemePalette(Qt::black, Qt::white, Qt::black, Qt::yellow)},
+  };
+  for (const auto& [theme, palette] : themes) {
+    SCOPED_TRACE(theme);
+    QApplication::setPalette(palette);
+    delete Form;
+    Application->CreateForm(Form);
+    ShowActive();
+    const QColor ground = palette.color(QPalette::Window);
+    const QImage image = WidgetOf(Form)->grab().toImage();
+    EXPECT_EQ(Hex(image.pixelColor(2, 2)), Hex(ground)) << "the window's ground";
+    for (int i = 0; i < Form->ControlCount(); ++i) {
+      const TControl* control = Form->Controls(i);
+      const QWidget* widget = WidgetOf(control);
+      const bool field = dynamic_cast<const TEdit*>(control) != nullptr;
+      const QColor back = widget->palette().color(field ? QPalette::Base : QPalette::Window);
+      const QColor fore = widget->palette().color(field ? QPalette::Text : QPalette::WindowText);
+      EXPECT_EQ(Hex(back), Hex(palette.color(field ? QPalette::Base : QPalette::Window)))
+          << control->Name;
+      EXPECT_GE(Contrast(fore, back), 4.5)
+          << control->Name << " " << Hex(fore) << " on " << Hex(back);
+      if (field) {
+        // Drawn: the field's right end, past its short text, is its ground.
+        const QPoint inside = widget->mapTo(WidgetOf(Form), QPoint(widget->width() - 5, 10));
+        EXPECT_EQ(Hex(image.pixelColor(inside)), Hex(back)) << control->Name;
+      }
+    }
+  }
+  QApplication::setPalette(original);
 }
 
 // ---- recalculation ----
