@@ -127,6 +127,8 @@ def check(nodes):
     number = by_name.get("Phone num:", [None])[0]
     if number is None or number["read_only"]:
         failures.append("no editable field named 'Phone num:'")
+    else:
+        print(f"ok: text field 'Phone num:': {number['text']}")
     for row in ROWS:
         for column in ("HEX", "DEC"):
             name = f"{row} {column}"

@@ -3,12 +3,14 @@
 // read-only fields and how often the handler runs.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QPalette>
 #include <QRawFont>
@@ -560,6 +562,91 @@ TEST_F(WindowTest, ReadOnlyFieldCopiesButDoesNotChange) {
   Key(Qt::Key_V, Qt::ControlModifier);
   Key(Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(Edit("Edit2")->Text.Get(), "38377.16082");
+}
+
+// Pasting keeps the first line of the text, whatever ends it, as the
+// platform's single-line edit field does; the rest of the field stays.
+TEST_F(WindowTest, PasteKeepsTheFirstLine) {
+  struct TPasteCase {
+    const char* Clip;
+    const char* Before;  // nullptr: the whole default number, selected
+    int Caret;
+    const char* After;
+  };
+  const std::vector<TPasteCase> cases = {
+      {"65541\n", nullptr, 0, "65541"}, {"65541\r\n", nullptr, 0, "65541"},
+      {"65541\r", nullptr, 0, "65541"}, {"65541\r\n+7 999\r\n", nullptr, 0, "65541"},
+      {"65541", nullptr, 0, "65541"},   {"\n65541", nullptr, 0, ""},
+      {"9\r\n8", "123", 1, "1923"},
+  };
+  for (const auto& shortcut :
+       {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
+    for (const TPasteCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Clip) + " with " + shortcut.toString().toStdString());
+      delete Form;
+      Application->CreateForm(Form);
+      ShowActive();
+      if (c.Before != nullptr) {
+        Form->Edit1->Text = c.Before;
+        Form->Edit1->SelStart = c.Caret;
+      }
+      QApplication::clipboard()->setText(QString::fromUtf8(c.Clip));
+      QTest::keySequence(QApplication::focusWidget(), shortcut);
+      EXPECT_EQ(Form->Edit1->Text.Get(), c.After);
+      EXPECT_EQ(Form->Label30->Caption.Get(), "");
+    }
+  }
+  EXPECT_EQ(Edit("Edit2")->Text.Get(), "0.1923") << "the last number computes";
+}
+
+// ---- scrolling ----
+
+// In a window smaller than its controls, the control that gets the focus
+// (Tab, Shift+Tab) comes fully into view on both axes.
+TEST_F(WindowTest, FocusScrollsTheControlFullyIntoView) {
+  ShowActive();
+  QWidget* window = WidgetOf(Form);
+  window->resize(260, 120);
+  QApplication::processEvents();
+  const QWidget* viewport = window->findChild<QScrollArea*>()->viewport();
+  auto check = [&](const char* how, std::size_t step) {
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const QRect shown(focused->mapTo(viewport, QPoint(0, 0)), focused->size());
+    EXPECT_TRUE(viewport->rect().contains(shown))
+        << how << " " << step << ": " << FocusedName() << " at " << shown.x() << "," << shown.y()
+        << " in " << viewport->width() << "x" << viewport->height();
+  };
+  for (std::size_t i = 1; i <= kTabCycle.size(); ++i) {
+    Key(Qt::Key_Tab);
+    check("Tab", i);
+  }
+  for (std::size_t i = 1; i <= kTabCycle.size(); ++i) {
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    check("Shift+Tab", i);
+  }
+}
+
+// ---- names for screen readers ----
+
+// What the accessibility interface tells: each field named by its row and
+// column, the check boxes by their captions.
+TEST_F(WindowTest, ScreenReadersHearEveryFieldNamed) {
+  std::vector<std::pair<const char*, std::string>> names = {
+      {"Edit1", "Phone num:"},
+      {"CheckBox1", "Jumper 4 set"},
+      {"CheckBox2", "Jumper 5 set"},
+      {"CheckBox3", Form->CheckBox3->Caption.Get()}};
+  for (const TSlot& slot : Slots) {
+    const auto row = std::string(keycode::KeyFormats.at(slot.Slot % 10).Title);
+    names.emplace_back(slot.Edit, row + (slot.Slot < 10 ? " HEX" : " DEC"));
+  }
+  for (const auto& [name, announced] : names) {
+    auto* control = dynamic_cast<TControl*>(Form->FindComponent(name));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(control));
+    ASSERT_NE(accessible, nullptr) << name;
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), announced) << name;
+  }
 }
 
 // ---- how often the handler runs ----
