@@ -54,6 +54,12 @@ struct TExtent {
   int Height = 0;
 };
 
+// The part of a form's scroll extent in view.
+struct TViewport {
+  int Left = 0, Top = 0;
+  int Width = 0, Height = 0;  // 0: the backend does not scroll
+};
+
 // Why a control got the focus.
 enum class TEnterCause {
   Keyboard,  // Tab, Shift+Tab or a shortcut
@@ -73,6 +79,9 @@ class TPeerEvents {
   virtual void PeerTextChanged() {}
   // A check box toggled; its peer already reports the new state.
   virtual void PeerClicked() {}
+  // A text is about to be pasted into an edit field (from the clipboard or
+  // the selection): what to insert in its place.
+  virtual String PeerPaste(const String& text) { return text; }
   // The form's window was asked to close by the user or the system.
   virtual void PeerCloseRequested() {}
 
@@ -98,6 +107,8 @@ class TControlPeer {
   virtual bool Focused() const = 0;
   // The component's name, for the toolkit's object names (where it has any).
   virtual void SetName(const String& /*name*/) {}
+  // What a screen reader announces the control as (where the platform has one).
+  virtual void SetAccessibleName(const String& /*name*/) {}
 
  protected:
   TControlPeer() = default;
@@ -139,14 +150,32 @@ class TFormPeer : public TControlPeer {
   // How far the controls reach: the client area scrolls over this extent
   // (scroll bars appear when it is smaller).
   virtual void SetScrollExtent(TExtent extent) = 0;
+  // The part of the scroll extent in view, and scrolling it: the layer
+  // decides where to (a control that gets the focus comes fully into view).
+  virtual TViewport Viewport() const { return {}; }
+  virtual void ScrollTo(int /*left*/, int /*top*/) {}
   // Width and height the window frame adds around the client area (0x0
   // without a window manager, or before the first show).
   virtual TExtent FrameExtent() const = 0;
 };
 
+// What the program says about itself: its VERSIONINFO resource (embedded
+// by vcl_embed as "Key=Value" lines). A backend whose platform starts
+// programs from a command line answers --help and --version with it and
+// names it when the program cannot start.
+struct TProgramInfo {
+  String Name;         // InternalName: the program file's name
+  String Description;  // FileDescription: one line
+  String Version;      // ProductVersion
+  String Comments;     // Comments: a closing word, e.g. where else to turn
+};
+
 class TWidgetSet {
  public:
   virtual ~TWidgetSet() = default;
+
+  // Before Initialize.
+  virtual void SetProgramInfo(const TProgramInfo& /*info*/) {}
 
   // Once, before anything else; argc/argv as main received them, or argc
   // == 0 when the program did not hand them over.

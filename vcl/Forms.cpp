@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 #include "vcl/DfmValue.h"
 #include "vcl/FormReader.h"
@@ -78,6 +79,59 @@ void TForm::Loaded() {
   TWinControl::Loaded();
   TabOrderChanged();
   ControlsChanged();
+  NameFieldsByLabels();
+}
+
+namespace {
+
+bool SameLine(const TControl& a, const TControl& b) {
+  return a.Top < b.Top + b.Height && b.Top < a.Top + a.Height;
+}
+
+}  // namespace
+
+void TForm::NameFieldsByLabels() {
+  std::vector<const TLabel*> labels;
+  std::vector<TEdit*> fields;
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (auto* label = dynamic_cast<const TLabel*>(Controls(i)); label && label->Visible)
+      labels.push_back(label);
+    if (auto* field = dynamic_cast<TEdit*>(Controls(i))) fields.push_back(field);
+  }
+  auto onFieldLine = [&](const TLabel& label) {
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const TEdit* field) { return SameLine(label, *field); });
+  };
+  for (TEdit* field : fields) {
+    const TLabel* row = nullptr;
+    const TLabel* column = nullptr;
+    for (const TLabel* label : labels) {
+      if (SameLine(*label, *field) && label->Left < field->Left &&
+          (row == nullptr || label->Left < row->Left))
+        row = label;
+      if (label->Top + label->Height <= field->Top && label->Left <= field->Left &&
+          !onFieldLine(*label) &&
+          (column == nullptr || label->Top > column->Top ||
+           (label->Top == column->Top && label->Left > column->Left)))
+        column = label;
+    }
+    String name = row != nullptr ? row->Caption.Get() : String();
+    if (column != nullptr) name += (name.empty() ? "" : " ") + column->Caption.Get();
+    if (!name.empty() && field->Peer() != nullptr) field->Peer()->SetAccessibleName(name);
+  }
+}
+
+void TForm::ScrollInView(TControl* control) {
+  if (!FPeer || control == nullptr) return;
+  const backend::TViewport view = FormPeer().Viewport();
+  if (view.Width <= 0 || view.Height <= 0) return;
+  auto axis = [](int position, int size, int start, int length) {
+    if (start + length > position + size) position = start + length - size;
+    return std::min(position, start);
+  };
+  const int left = axis(view.Left, view.Width, control->Left, control->Width);
+  const int top = axis(view.Top, view.Height, control->Top, control->Height);
+  if (left != view.Left || top != view.Top) FormPeer().ScrollTo(left, top);
 }
 
 void TForm::DoCreate() {
@@ -198,8 +252,32 @@ TApplication::~TApplication() {
   DestroyComponents();
 }
 
+namespace {
+
+// The VERSIONINFO resource's "Key=Value" lines.
+backend::TProgramInfo ProgramInfo() {
+  backend::TProgramInfo info;
+  const std::map<std::string_view, String*> keys{{"InternalName", &info.Name},
+                                                 {"FileDescription", &info.Description},
+                                                 {"ProductVersion", &info.Version},
+                                                 {"Comments", &info.Comments}};
+  std::string_view text = FindResource("VERSIONINFO");
+  while (!text.empty()) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(text.size(), line.size() + 1));
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (auto it = keys.find(line.substr(0, equals)); it != keys.end())
+      *it->second = String(line.substr(equals + 1));
+  }
+  return info;
+}
+
+}  // namespace
+
 void TApplication::Initialize() {
   if (FInitialized) return;
+  backend::WidgetSet().SetProgramInfo(ProgramInfo());
   // The backend finds the command line itself when it is not handed over.
   static int argc = 0;
   static char* argv[] = {nullptr};

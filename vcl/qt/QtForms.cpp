@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -12,6 +13,20 @@ namespace vcl::qt {
 
 using backend::String;
 using backend::TExtent;
+
+namespace {
+
+// Tab moves the focus without QScrollArea's own scrolling, which shows
+// only a field's text cursor: the layer brings the whole control into view.
+class TQtScrollArea final : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+}  // namespace
 
 bool TQtFormWindow::event(QEvent* e) {
   const bool result = QWidget::event(e);
@@ -33,7 +48,7 @@ TQtFormPeer::TQtFormPeer(backend::TPeerEvents& events)
   FWidget->setAttribute(Qt::WA_DeleteOnClose, false);
   auto* layout = new QVBoxLayout(FWidget);
   layout->setContentsMargins(0, 0, 0, 0);
-  FScroll = new QScrollArea(FWidget);
+  FScroll = new TQtScrollArea(FWidget);
   FScroll->setFrameShape(QFrame::NoFrame);
   FScroll->setFocusPolicy(Qt::NoFocus);
   FScroll->setWidgetResizable(false);
@@ -68,6 +83,12 @@ void TQtFormPeer::SetText(const String& text) { FWidget->setWindowTitle(ToQ(text
 String TQtFormPeer::Text() const { return FromQ(FWidget->windowTitle()); }
 
 void TQtFormPeer::SetColor(unsigned color) {
+  // clBtnFace is the window's own ground in the desktop's palette: left to
+  // it, the window stays one whole with the fields and follows the theme.
+  if (SystemColorRole(color) == QPalette::Window) {
+    FWidget->setPalette(QPalette());
+    return;
+  }
   QPalette palette;
   palette.setColor(QPalette::Window, ToQColor(color));
   palette.setColor(QPalette::Button, ToQColor(color));
@@ -95,6 +116,17 @@ void TQtFormPeer::SetTabOrder(const std::vector<backend::TControlPeer*>& order) 
 
 void TQtFormPeer::SetScrollExtent(TExtent extent) {
   FContent->setFixedSize(std::max(1, extent.Width), std::max(1, extent.Height));
+}
+
+backend::TViewport TQtFormPeer::Viewport() const {
+  const QWidget* view = FScroll->viewport();
+  return {FScroll->horizontalScrollBar()->value(), FScroll->verticalScrollBar()->value(),
+          view->width(), view->height()};
+}
+
+void TQtFormPeer::ScrollTo(int left, int top) {
+  FScroll->horizontalScrollBar()->setValue(left);
+  FScroll->verticalScrollBar()->setValue(top);
 }
 
 TExtent TQtFormPeer::FrameExtent() const {
