@@ -55,5 +55,12 @@ expect_copy "1.00005" "DS1990 decimal with leading zeros"
 xdotool type --delay 20 999
 expect_copy "1.00005" "read-only field after typing"
 
+# A number copied from a spreadsheet cell carries a line end: pasted, it
+# keeps its first line and computes.
+keys Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab      # wraps to Edit1, the number
+printf '+71234567890\r\n' | xclip -selection clipboard
+keys ctrl+v Tab Tab Tab Tab                               # Edit2
+expect_copy "38377.16082" "DS1990 decimal of a pasted number with its line end"
+
 kill -0 "$XVFB_APP_PID" 2>/dev/null || { echo "FAIL: the program ended"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] && echo "PASS" || exit 1

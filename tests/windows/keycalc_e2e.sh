@@ -105,7 +105,8 @@ failures=0
 # NAME | TEXT TYPED INTO Edit1 | KEYS PRESSED THEN | WHAT Ctrl+C COPIES
 # A key "click@X,Y" clicks at X,Y of the window, frame included: (300,48) is
 # in Edit1 (client 96,16 233x21; Wine's frame adds about 4 left, 22 on top),
-# right of its text.
+# right of its text. A key "paste@TEXT" pastes TEXT and a line end (CR LF),
+# as a spreadsheet cell copies, with Ctrl+V.
 cases=(
   "first decimal code|65541|Tab Tab Tab Tab|1.5"
   "decimal code of a long number|+71234567890|Tab Tab Tab Tab|38377.16082"
@@ -116,6 +117,7 @@ cases=(
   "jumpers 4 and 5 set: key 0|65541|Tab space Tab space Tab Tab|0.0"
   "result fields ignore typing|65541|Tab Tab Tab Tab 7 8 BackSpace|1.5"
   "a click does not select the number|65541|Tab click@300,48 0 Tab Tab Tab Tab|10.50"
+  "a pasted number keeps its first line|6|BackSpace paste@65541 Tab Tab Tab Tab|1.5"
 )
 
 for entry in "${cases[@]}"; do
@@ -131,6 +133,10 @@ for entry in "${cases[@]}"; do
       click@*)
         IFS=',' read -r x y <<<"${key#click@}"
         xdo mousemove --window "$window" "$x" "$y" click 1
+        ;;
+      paste@*)
+        printf '%s\r\n' "${key#paste@}" | clip -selection clipboard -i >/dev/null 2>&1
+        xdo key ctrl+v
         ;;
       *) xdo key "$key" ;;
     esac
