@@ -5,11 +5,13 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
+#include <QImageReader>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QPalette>
@@ -261,7 +263,22 @@ TEST_F(WindowTest, FormPropertiesAndWindow) {
   EXPECT_EQ(window->palette().color(QPalette::Window),
             QApplication::palette().color(QPalette::Window))
       << "clBtnFace is the desktop's window colour";
-  EXPECT_FALSE(window->windowIcon().isNull());
+  // The icon's 32-bit images, as Qt's own .ico reader reads them.
+  const QIcon icon = window->windowIcon();
+  EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {48, 48}}));
+  const std::string_view ico = FindResource("MAINICON");
+  QByteArray bytes(ico.data(), static_cast<qsizetype>(ico.size()));
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer, "ICO");
+  int compared = 0;
+  for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+    if (!icon.availableSizes().contains(image.size())) continue;
+    EXPECT_EQ(icon.pixmap(image.size()).toImage().convertToFormat(QImage::Format_ARGB32), image)
+        << image.width() << " px";
+    ++compared;
+  }
+  EXPECT_EQ(compared, 2);
 
   // Every control fits the window: no scroll bars at the designed size;
   // they appear when the window is made smaller than its controls.

@@ -1,11 +1,14 @@
 #include "vcl/qt/QtForms.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "vcl/qt/QtPeers.h"
 
@@ -95,11 +98,54 @@ void TQtFormPeer::SetColor(unsigned color) {
   FWidget->setPalette(palette);
 }
 
+namespace {
+
+// The 32-bit images of an .ico file, read here: Qt's own .ico reader is an
+// image-format plugin, and looking for it maps every such plugin, which
+// costs about 0.4 MB resident. An .ico is a directory (6 bytes with the image
+// count at 4, then 16 bytes an image with its data's size at 8 and offset at
+// 12) of images; a 32-bit one is a BITMAPINFOHEADER (40 bytes: width at 4,
+// twice the height at 8, bits per pixel at 14, no compression) followed by
+// its rows of blue, green, red and alpha, bottom row first.
+QIcon IconOf32BitImages(std::string_view ico) {
+  auto number = [&](std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+      value = value << 8 | static_cast<unsigned char>(ico[at + static_cast<std::size_t>(i)]);
+    return value;
+  };
+  QIcon icon;
+  if (ico.size() < 6 || number(2, 2) != 1) return icon;
+  const std::size_t count = number(4, 2);
+  for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= ico.size(); ++i) {
+    const std::size_t size = number(6 + 16 * i + 8, 4), offset = number(6 + 16 * i + 12, 4);
+    if (offset > ico.size() || size > ico.size() - offset || size < 40) continue;
+    const int width = static_cast<int>(number(offset + 4, 4));
+    const int height = static_cast<int>(number(offset + 8, 4)) / 2;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (number(offset, 4) != 40 || number(offset + 14, 2) != 32 || number(offset + 16, 4) != 0 ||
+        width <= 0 || width > 256 || height <= 0 || height > 256 || 40 + 4 * pixels > size)
+      continue;
+    const auto* rows = reinterpret_cast<const uchar*>(ico.data() + offset + 40);
+    // Format_ARGB32 holds each pixel as B, G, R, A in memory on little-endian
+    // machines, as the .ico does.
+    const QImage image(rows, width, height, width * 4, QImage::Format_ARGB32);
+    icon.addPixmap(QPixmap::fromImage(image.mirrored()));
+  }
+  return icon;
+}
+
+}  // namespace
+
 void TQtFormPeer::SetIcon(const String& /*name*/, std::string_view icoBytes) {
-  QPixmap pixmap;
-  if (pixmap.loadFromData(reinterpret_cast<const uchar*>(icoBytes.data()),
-                          static_cast<uint>(icoBytes.size()), "ICO"))
-    FWidget->setWindowIcon(QIcon(pixmap));
+  QIcon icon = IconOf32BitImages(icoBytes);
+  if (icon.isNull()) {
+    QPixmap pixmap;
+    if (pixmap.loadFromData(reinterpret_cast<const uchar*>(icoBytes.data()),
+                            static_cast<uint>(icoBytes.size()), "ICO"))
+      icon = QIcon(pixmap);
+  }
+  if (!icon.isNull()) FWidget->setWindowIcon(icon);
 }
 
 void TQtFormPeer::SetTabOrder(const std::vector<backend::TControlPeer*>& order) {

@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -100,6 +98,10 @@ class TQtWidgetSet final : public backend::TWidgetSet {
       new QApplication(FArgc, FArgv.data());
     }
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The class library's default font (what a TFont starts as): an edit
+    // field lays out its text in the application's font while it is being
+    // made, before it takes its form's, which would load a second face.
+    QApplication::setFont(ToQFont(backend::TFontSpec{}));
     QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
   }
 
@@ -160,9 +162,15 @@ class TQtWidgetSet final : public backend::TWidgetSet {
   }
 
   // Linux: the program's own arguments, for a main that did not pass them.
+  // (C stdio: an iostream would initialise the C++ locales only for this.)
   void ReadCommandLine() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all;
+    if (std::FILE* in = std::fopen("/proc/self/cmdline", "rb")) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        all.append(buffer, n);
+      std::fclose(in);
+    }
     std::size_t start = 0;
     while (start < all.size()) {
       const std::size_t end = all.find('\0', start);
