@@ -73,6 +73,20 @@ class WindowTest : public testing::Test {
   static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
   }
+  // Runs what the toolkit deferred (queued calls, zero-time timers), so a
+  // reading sees what the user would see.
+  static void LetEventsRun() { QTest::qWait(50); }
+
+  // An AutoSize label is as large as its caption in its widget's font (an
+  // empty caption measures as one space).
+  static void ExpectFitsItsCaption(const TControl* label) {
+    const QFontMetrics metrics(WidgetOf(label)->font());
+    const std::string caption = label->Caption.Get();
+    const QString text = caption.empty() ? QStringLiteral(" ") : QString::fromStdString(caption);
+    EXPECT_EQ(label->Width, metrics.horizontalAdvance(text))
+        << label->Name << " '" << caption << "'";
+    EXPECT_EQ(label->Height, metrics.height()) << label->Name;
+  }
 
   // The 12 written output slots: label caption and field text of each.
   struct TSlot {
@@ -98,6 +112,7 @@ class WindowTest : public testing::Test {
       auto* label = dynamic_cast<TLabel*>(Form->FindComponent(slot.Label));
       const std::string caption = label->Caption;
       EXPECT_EQ(caption, Edit(slot.Edit)->Text.Get()) << "slot " << slot.Slot;
+      ExpectFitsItsCaption(label);
       texts[slot.Slot] = caption;
     }
     return texts;
@@ -195,15 +210,18 @@ TEST_F(WindowTest, StartUpStateOfEveryComponent) {
     if (c.Width != 0) {
       EXPECT_EQ(control->Width, c.Width);
       EXPECT_EQ(control->Height, c.Height);
-    } else if (*c.Text != '\0') {
-      // The label is as high as its text's line in the stand-in face (which
-      // can be lower than the original's 13 pixels): no glyph is cut off at
-      // the top or the bottom.
-      const QFontMetrics metrics(WidgetOf(control)->font());
-      const QRect ink =
-          metrics.tightBoundingRect(QString::fromUtf8(c.Text)).translated(0, metrics.ascent());
-      EXPECT_GE(ink.top(), 0);
-      EXPECT_LT(ink.bottom(), control->Height);
+    } else {
+      ExpectFitsItsCaption(control);
+      if (*c.Text != '\0') {
+        // The label is as high as its text's line in the stand-in face
+        // (which can be lower than the original's 13 pixels): no glyph is
+        // cut off at the top or the bottom.
+        const QFontMetrics metrics(WidgetOf(control)->font());
+        const QRect ink =
+            metrics.tightBoundingRect(QString::fromUtf8(c.Text)).translated(0, metrics.ascent());
+        EXPECT_GE(ink.top(), 0);
+        EXPECT_LT(ink.bottom(), control->Height);
+      }
     }
     // The widget is where the layer says.
     EXPECT_EQ(WidgetOf(control)->geometry(),
@@ -536,25 +554,36 @@ TEST_F(WindowTest, TabCycleWrapsBothWays) {
 
 TEST_F(WindowTest, AutoSelectByFirstActivationAndKeyboardNotByMouse) {
   ShowActive();
+  LetEventsRun();
   TEdit* edit1 = Edit("Edit1");
   EXPECT_EQ(FocusedName(), "Edit1");
   EXPECT_EQ(edit1->SelStart, 0);
   EXPECT_EQ(edit1->SelLength, static_cast<int>(edit1->Text.Get().size())) << "first activation";
 
   for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab);
+  LetEventsRun();
   TEdit* edit2 = Edit("Edit2");
   ASSERT_EQ(FocusedName(), "Edit2");
   EXPECT_EQ(edit2->SelLength, static_cast<int>(edit2->Text.Get().size())) << "Tab";
   Key(Qt::Key_Backtab, Qt::ShiftModifier);
   Key(Qt::Key_Tab);
+  LetEventsRun();
   EXPECT_EQ(edit2->SelLength, static_cast<int>(edit2->Text.Get().size())) << "Shift+Tab, Tab";
 
   TEdit* edit8 = Edit("Edit8");
   QTest::mouseClick(WidgetOf(edit8), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+  LetEventsRun();
   EXPECT_EQ(FocusedName(), "Edit8");
   EXPECT_EQ(edit8->SelLength, 0) << "mouse click places the caret";
   QTest::mouseClick(WidgetOf(edit1), Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+  LetEventsRun();
   EXPECT_EQ(edit1->SelLength, 0);
+
+  // Entering by the program selects nothing.
+  edit2->SetFocus();
+  LetEventsRun();
+  EXPECT_EQ(FocusedName(), "Edit2");
+  EXPECT_EQ(edit2->SelLength, 0) << "SetFocus";
 }
 
 TEST_F(WindowTest, TypingReplacesTheSelectedNumber) {
