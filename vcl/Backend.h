@@ -15,7 +15,9 @@
 // Who decides what: the layer decides every rule the user sees the same on
 // each platform (which control gets the focus when the window is first
 // activated, when an edit field selects its text on entering, how far the
-// form's content reaches for scrolling). A backend reports what happened
+// form's content reaches for scrolling and where it scrolls to when a
+// control gets the focus, what a paste inserts, what a screen reader calls
+// a field). A backend reports what happened
 // (TPeerEvents) and carries out what it is told; it keeps the toolkit's
 // own habits from deciding in its place (e.g. a toolkit that selects a
 // field's text on Tab by itself).
