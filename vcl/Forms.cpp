@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "vcl/DfmValue.h"
@@ -84,39 +85,43 @@ void TForm::Loaded() {
 
 namespace {
 
-bool SameLine(const TControl& a, const TControl& b) {
-  return a.Top < b.Top + b.Height && b.Top < a.Top + a.Height;
-}
+// Where a control is on its form, for naming fields by their labels.
+struct TPlace {
+  explicit TPlace(const TControl& control)
+      : Left(control.Left), Top(control.Top), Bottom(control.Top + control.Height) {}
+  bool SameLine(const TPlace& other) const { return Top < other.Bottom && other.Top < Bottom; }
+  int Left, Top, Bottom;
+};
 
 }  // namespace
 
 void TForm::NameFieldsByLabels() {
-  std::vector<const TLabel*> labels;
-  std::vector<TEdit*> fields;
+  std::vector<std::pair<TPlace, String>> labels;
+  std::vector<std::pair<TPlace, TEdit*>> fields;
   for (int i = 0; i < ControlCount(); ++i) {
     if (auto* label = dynamic_cast<const TLabel*>(Controls(i)); label && label->Visible)
-      labels.push_back(label);
-    if (auto* field = dynamic_cast<TEdit*>(Controls(i))) fields.push_back(field);
+      labels.emplace_back(TPlace(*label), label->Caption.Get());
+    if (auto* field = dynamic_cast<TEdit*>(Controls(i))) fields.emplace_back(TPlace(*field), field);
   }
-  auto onFieldLine = [&](const TLabel& label) {
+  auto onFieldLine = [&](const TPlace& place) {
     return std::any_of(fields.begin(), fields.end(),
-                       [&](const TEdit* field) { return SameLine(label, *field); });
+                       [&](const auto& field) { return place.SameLine(field.first); });
   };
-  for (TEdit* field : fields) {
-    const TLabel* row = nullptr;
-    const TLabel* column = nullptr;
-    for (const TLabel* label : labels) {
-      if (SameLine(*label, *field) && label->Left < field->Left &&
-          (row == nullptr || label->Left < row->Left))
-        row = label;
-      if (label->Top + label->Height <= field->Top && label->Left <= field->Left &&
-          !onFieldLine(*label) &&
-          (column == nullptr || label->Top > column->Top ||
-           (label->Top == column->Top && label->Left > column->Left)))
-        column = label;
+  for (const auto& [at, field] : fields) {
+    const std::pair<TPlace, String>* row = nullptr;
+    const std::pair<TPlace, String>* column = nullptr;
+    for (const auto& label : labels) {
+      const TPlace& place = label.first;
+      if (place.SameLine(at) && place.Left < at.Left &&
+          (row == nullptr || place.Left < row->first.Left))
+        row = &label;
+      if (place.Bottom <= at.Top && place.Left <= at.Left && !onFieldLine(place) &&
+          (column == nullptr ||
+           std::pair(place.Top, place.Left) > std::pair(column->first.Top, column->first.Left)))
+        column = &label;
     }
-    String name = row != nullptr ? row->Caption.Get() : String();
-    if (column != nullptr) name += (name.empty() ? "" : " ") + column->Caption.Get();
+    String name = row != nullptr ? row->second : String();
+    if (column != nullptr) name += (name.empty() ? "" : " ") + column->second;
     if (!name.empty() && field->Peer() != nullptr) field->Peer()->SetAccessibleName(name);
   }
 }
