@@ -15,8 +15,13 @@ configure_file(${PROJECT_SOURCE_DIR}/res/zorvel-keycalc.version.in
                ${CMAKE_CURRENT_BINARY_DIR}/zorvel-keycalc.version @ONLY)
 vcl_embed(zorvel-keycalc RESOURCES VERSIONINFO ${CMAKE_CURRENT_BINARY_DIR}/zorvel-keycalc.version)
 zorvel_warnings(zorvel-keycalc)
-# On Windows the backend adds the program's .rc (MAINICON, version) to WIN32
-# executables itself (vcl/win32/CMakeLists.txt).
+# On Windows the backend adds the program's .rc (manifest, MAINICON, version)
+# to WIN32 executables itself (vcl/win32/CMakeLists.txt); the resource
+# compiler does not track the files the .rc names.
+if(CMAKE_RC_COMPILER_LOADED)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/res/Project1.rc PROPERTIES
+    OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/res/zorvel-keycalc.manifest;${PROJECT_SOURCE_DIR}/res/MAINICON.ico")
+endif()
 
 install(TARGETS zorvel-keycalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(NOT WIN32)

@@ -7,8 +7,11 @@
 // included only in its own folder. The layer's headers include this header
 // at most, never a toolkit header.
 //
-// Coordinates are device-independent pixels (96 per inch) relative to the
-// parent's client area. Texts are UTF-8. Colours are TColor values:
+// Coordinates are pixels relative to the parent's client area, at the DPI
+// the form's peer reports (TFormPeer::PixelsPerInch): a toolkit that works
+// in device-independent pixels (Qt) reports 96 and scales by itself; one
+// that works in physical pixels (Win32) reports its window's DPI, and the
+// layer scales the form to it. Texts are UTF-8. Colours are TColor values:
 // 0x00BBGGRR, or 0x80000000 | index for a system colour (COLOR_BTNFACE =
 // 15, COLOR_WINDOWTEXT = 8, COLOR_WINDOW = 5), resolved by the backend.
 //
@@ -17,10 +20,10 @@
 // activated, when an edit field selects its text on entering, how far the
 // form's content reaches for scrolling and where it scrolls to when a
 // control gets the focus, what a paste inserts, what a screen reader calls
-// a field). A backend reports what happened
-// (TPeerEvents) and carries out what it is told; it keeps the toolkit's
-// own habits from deciding in its place (e.g. a toolkit that selects a
-// field's text on Tab by itself).
+// a field, how the form scales to a DPI). A backend reports what happened
+// (TPeerEvents) and carries out what it is told; it keeps the toolkit's own
+// habits from deciding in its place (e.g. a toolkit that selects a field's
+// text on Tab by itself).
 //
 // Event flow: a peer reports what the user (or a programmatic change) did
 // by calling the TPeerEvents it was created with. The layer decides whether
@@ -56,10 +59,8 @@ struct TExtent {
   int Height = 0;
 };
 
-// The part of a form's scroll extent in view.
-struct TViewport {
-  int Left = 0, Top = 0;
-  int Width = 0, Height = 0;  // 0: the backend does not scroll
+struct TBounds {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
 // Why a control got the focus.
@@ -86,6 +87,9 @@ class TPeerEvents {
   virtual String PeerPaste(const String& text) { return text; }
   // The form's window was asked to close by the user or the system.
   virtual void PeerCloseRequested() {}
+  // The form's window moved to a screen of another DPI; the system suggests
+  // these outer bounds for it there.
+  virtual void PeerDpiChanged(int /*dpi*/, TBounds /*suggested*/) {}
 
  protected:
   TPeerEvents() = default;
@@ -152,13 +156,16 @@ class TFormPeer : public TControlPeer {
   // How far the controls reach: the client area scrolls over this extent
   // (scroll bars appear when it is smaller).
   virtual void SetScrollExtent(TExtent extent) = 0;
-  // The part of the scroll extent in view, and scrolling it: the layer
-  // decides where to (a control that gets the focus comes fully into view).
-  virtual TViewport Viewport() const { return {}; }
+  // The part of the scroll extent in view (Width 0: the backend does not
+  // scroll), and scrolling it: the layer decides where to (a control that
+  // gets the focus comes fully into view).
+  virtual TBounds Viewport() const { return {}; }
   virtual void ScrollTo(int /*left*/, int /*top*/) {}
   // Width and height the window frame adds around the client area (0x0
   // without a window manager, or before the first show).
   virtual TExtent FrameExtent() const = 0;
+  // Pixels per inch of the window's screen, in the coordinates above.
+  virtual int PixelsPerInch() const = 0;
 };
 
 // What the program says about itself: its VERSIONINFO resource (embedded

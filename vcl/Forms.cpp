@@ -78,6 +78,7 @@ void TForm::ReadFormText(std::string_view text, const String& sourceName) {
 
 void TForm::Loaded() {
   TWinControl::Loaded();
+  ScaleForPPI(FormPeer().PixelsPerInch());
   TabOrderChanged();
   ControlsChanged();
   NameFieldsByLabels();
@@ -128,7 +129,7 @@ void TForm::NameFieldsByLabels() {
 
 void TForm::ScrollInView(TControl* control) {
   if (!FPeer || control == nullptr) return;
-  const backend::TViewport view = FormPeer().Viewport();
+  const backend::TBounds view = FormPeer().Viewport();
   if (view.Width <= 0 || view.Height <= 0) return;
   auto axis = [](int position, int size, int start, int length) {
     if (start + length > position + size) position = start + length - size;
@@ -137,6 +138,25 @@ void TForm::ScrollInView(TControl* control) {
   const int left = axis(view.Left, view.Width, control->Left, control->Width);
   const int top = axis(view.Top, view.Height, control->Top, control->Height);
   if (left != view.Left || top != view.Top) FormPeer().ScrollTo(left, top);
+}
+
+void TForm::ScaleForPPI(int NewPPI) {
+  if (NewPPI <= 0 || FPixelsPerInch <= 0 || NewPPI == FPixelsPerInch) return;
+  ChangeScale(NewPPI, FPixelsPerInch);
+  FPixelsPerInch = NewPPI;
+}
+
+void TForm::ChangeScale(int M, int D) {
+  const int left = FLeft, top = FTop;
+  TWinControl::ChangeScale(M, D);
+  SetBounds(left, top, FWidth, FHeight);
+}
+
+void TForm::PeerDpiChanged(int dpi, backend::TBounds suggested) {
+  Guard(this, [&] {
+    ScaleForPPI(dpi);
+    SetBounds(suggested.Left, suggested.Top, suggested.Width, suggested.Height);
+  });
 }
 
 void TForm::DoCreate() {

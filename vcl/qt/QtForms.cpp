@@ -164,7 +164,7 @@ void TQtFormPeer::SetScrollExtent(TExtent extent) {
   FContent->setFixedSize(std::max(1, extent.Width), std::max(1, extent.Height));
 }
 
-backend::TViewport TQtFormPeer::Viewport() const {
+backend::TBounds TQtFormPeer::Viewport() const {
   const QWidget* view = FScroll->viewport();
   return {FScroll->horizontalScrollBar()->value(), FScroll->verticalScrollBar()->value(),
           view->width(), view->height()};
