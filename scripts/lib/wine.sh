@@ -115,7 +115,8 @@ wine_close_app() {
   local _
   [ -n "$WINE_APP_PID" ] || return 0
   kill "$WINE_APP_PID" 2>/dev/null
-  wait "$WINE_APP_PID" 2>/dev/null
+  # Its status is that of the kill; a caller under set -e must not stop here.
+  wait "$WINE_APP_PID" 2>/dev/null || true
   WINE_APP_PID=""
   # The X server may still show the window a moment after the program ended:
   # the next launch must not find it.
