@@ -1,8 +1,8 @@
-# Manual pages, installed gzipped as Debian wants them. A program's page is
+# Manual pages, installed gzipped as Debian wants them. Each program's page is
 # made at build time by help2man from its --help and --version, so it can
 # never drift from them; help2man adds the sections of man/<program>.h2m and
 # dates the page by the release (ZORVEL_RELEASE_EPOCH), not by the build.
-# zorvel-keycalc's page is written by hand (man/zorvel-keycalc.1).
+# zorvel-keycalc answers --help and --version without opening its window.
 find_program(ZORVEL_HELP2MAN help2man REQUIRED)
 set(_zorvel_man_dir ${CMAKE_BINARY_DIR}/man)
 set(_zorvel_man_pages)
@@ -26,15 +26,7 @@ endfunction()
 
 zorvel_help2man(zorvel-keycode "key codes of telephone numbers for the ZORVEL access-control unit")
 if(ZORVEL_GUI)
-  add_custom_command(
-    OUTPUT ${_zorvel_man_dir}/zorvel-keycalc.1.gz
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${_zorvel_man_dir}
-    COMMAND ${ZORVEL_GZIP} -9nc ${PROJECT_SOURCE_DIR}/man/zorvel-keycalc.1
-            > ${_zorvel_man_dir}/zorvel-keycalc.1.gz
-    DEPENDS ${PROJECT_SOURCE_DIR}/man/zorvel-keycalc.1
-    COMMENT "Manual page zorvel-keycalc(1)"
-    VERBATIM)
-  list(APPEND _zorvel_man_pages ${_zorvel_man_dir}/zorvel-keycalc.1.gz)
+  zorvel_help2man(zorvel-keycalc "the ZORVEL key code calculator window")
 endif()
 
 add_custom_target(man_pages ALL DEPENDS ${_zorvel_man_pages})

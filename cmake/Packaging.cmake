@@ -28,8 +28,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zorvel.example/keycalc/")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The window's fallback for "MS Sans Serif", with Cyrillic.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+  # The window's stand-in for "MS Sans Serif" (FreeSans, with Cyrillic).
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-freefont-ttf")
 
   find_program(ZORVEL_GZIP gzip REQUIRED)
 
