@@ -61,13 +61,8 @@ class TConsoleView final : public TKeyCodeView {
   bool LeadingZeros() const override { return leadingZeros_; }
 
   void WriteStatus(std::string_view text) override { status_.assign(text); }
-  void WriteSlot(std::uint8_t slot, std::string_view text) override {
-    const std::size_t index = slot;
-    if (index < KeyFormats.size()) {
-      hex_[index].assign(text);
-    } else if (index >= DecimalSlotBase && index - DecimalSlotBase < KeyFormats.size()) {
-      dec_[index - DecimalSlotBase].assign(text);
-    }
+  void WriteCode(std::size_t row, TCodeColumn column, std::string_view text) override {
+    (column == ccHex ? hex_ : dec_)[row].assign(text);
   }
 
   // The slots hold this number's codes only when the status is empty.
@@ -435,8 +430,8 @@ class TConsole {
   // Computes and prints one number; false once the output has failed.
   bool Process(std::string_view number) {
     view_.SetNumber(number);
-    std::uint32_t key = 0;
-    Recalculate(view_, key);
+    Recalculate(view_);
+    const std::uint32_t key = DeriveKey(number, view_.Jumper4Set(), view_.Jumper5Set()).value_or(0);
     anyIncorrect_ = anyIncorrect_ || !view_.Correct();
     std::string& out = output_.Buffer();
     switch (format_) {
