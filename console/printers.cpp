@@ -1,0 +1,219 @@
+#include "printers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace keycode::console {
+namespace {
+
+char* WriteText(char* out, std::string_view text) noexcept {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+char* WritePadded(char* out, std::string_view text, std::size_t width) noexcept {
+  out = WriteText(out, text);
+  if (width > text.size()) {
+    std::memset(out, ' ', width - text.size());
+    out += width - text.size();
+  }
+  return out;
+}
+
+// The key as eight upper-case hexadecimal digits, e.g. "95E93ED2".
+char* WriteKey(char* out, std::uint32_t key) noexcept {
+  constexpr char digits[] = "0123456789ABCDEF";
+  for (int i = 7; i >= 0; --i) {
+    out[i] = digits[key & 0xFU];
+    key >>= 4;
+  }
+  return out + 8;
+}
+
+constexpr std::size_t TitleWidth = [] {
+  std::size_t width = 0;
+  for (const TKeyFormat& format : KeyFormats) {
+    width = std::max(width, format.Title.size());
+  }
+  return width;
+}();
+
+constexpr std::size_t HexWidth = [] {
+  std::size_t width = 0;
+  for (const TKeyFormat& format : KeyFormats) {
+    width = std::max<std::size_t>(width, (format.Bits + 7U) / 8U * 3U - 1U);
+  }
+  return width;
+}();
+
+// "DS1990 mode:" -> "DS1990": the format's name for CSV column headers.
+std::string_view FormatName(std::string_view title) {
+  if (!title.empty() && title.back() == ':') {
+    title.remove_suffix(1);
+  }
+  constexpr std::string_view Mode = " mode";
+  if (title.size() > Mode.size() && title.substr(title.size() - Mode.size()) == Mode) {
+    title.remove_suffix(Mode.size());
+  }
+  return title;
+}
+
+const std::string CsvHeader = [] {
+  std::string header = "number,status,key";
+  for (const TKeyFormat& format : KeyFormats) {
+    const std::string name(FormatName(format.Title));
+    header += ',' + name + " hex," + name + " dec";
+  }
+  return header + "\r\n";
+}();
+
+// The empty key and codes of an incorrect number, and the line's end.
+constexpr std::string_view CsvEmptyCodes = ",,,,,,,,,,,,,\r\n";
+static_assert(CsvEmptyCodes.size() == 1 + 2 * KeyFormats.size() + 2);
+
+// The fixed start of each row's JSON object, up to its hexadecimal code:
+// {"title":"DS1990 mode:","bits":32,"hex":" (after a comma but for the first).
+const std::array<std::string, KeyFormats.size()> JsonRowOpenings = [] {
+  std::array<std::string, KeyFormats.size()> texts;
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    texts[row] = std::string(row == 0 ? "" : ",") + "{\"title\":\"" +
+                 std::string(KeyFormats[row].Title) +
+                 "\",\"bits\":" + std::to_string(KeyFormats[row].Bits) + ",\"hex\":\"";
+  }
+  return texts;
+}();
+
+}  // namespace
+
+void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
+  // A hexadecimal text depends on the masked value and the byte count only,
+  // a decimal one on the masked value only: rows agreeing in those reuse the
+  // text of the first such row.
+  std::array<std::uint64_t, KeyFormats.size()> masked{};
+  char* out = texts_;
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    const unsigned bits = KeyFormats[row].Bits;
+    masked[row] = MaskToWidth(key, bits);
+    std::size_t hexSource = row;
+    std::size_t decSource = row;
+    for (std::size_t earlier = 0; earlier < row; ++earlier) {
+      if (masked[earlier] == masked[row]) {
+        decSource = std::min(decSource, earlier);
+        if ((KeyFormats[earlier].Bits + 7U) / 8U == (bits + 7U) / 8U) {
+          hexSource = std::min(hexSource, earlier);
+        }
+      }
+    }
+    if (hexSource == row) {
+      char* const end = WriteHexCode(out, masked[row], bits);
+      hex_[row] = {out, static_cast<std::size_t>(end - out)};
+      out = end;
+    } else {
+      hex_[row] = hex_[hexSource];
+    }
+    if (decSource == row) {
+      char* const end = WriteDecCode(out, masked[row], leadingZeros);
+      dec_[row] = {out, static_cast<std::size_t>(end - out)};
+      out = end;
+    } else {
+      dec_[row] = dec_[decSource];
+    }
+  }
+}
+
+std::string_view TPrinter::Header() const noexcept {
+  return format_ == TFormat::Csv ? std::string_view(CsvHeader) : std::string_view();
+}
+
+char* TPrinter::Print(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+  if (key) {
+    codes_.Render(*key, leadingZeros_);
+  }
+  switch (format_) {
+    case TFormat::Table:
+      return PrintTable(out, number, key);
+    case TFormat::Csv:
+      return PrintCsv(out, number, key);
+    case TFormat::Json:
+      return PrintJson(out, number, key);
+  }
+  return out;
+}
+
+// Number "+71234567890": key 95E93ED2
+//   DS1990 mode:  95.E9.3E.D2     38377.16082
+//   ...
+// with a blank line between the blocks of two numbers.
+char* TPrinter::PrintTable(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+  if (!first_) {
+    *out++ = '\n';
+  }
+  first_ = false;
+  out = WriteText(out, "Number ");
+  out = WriteQuotedForTerminal(out, number);
+  out = WriteText(out, ": ");
+  if (!key) {
+    out = WriteText(out, IncorrectNumberText);
+    *out++ = '\n';
+    return out;
+  }
+  out = WriteText(out, "key ");
+  out = WriteKey(out, *key);
+  *out++ = '\n';
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    out = WriteText(out, "  ");
+    out = WritePadded(out, KeyFormats[row].Title, TitleWidth + 2);
+    out = WritePadded(out, codes_.Hex(row), HexWidth + 2);
+    out = WriteText(out, codes_.Dec(row));
+    *out++ = '\n';
+  }
+  return out;
+}
+
+// number,status,key,DS1990 hex,DS1990 dec,...; an incorrect number leaves the
+// key and the codes empty.
+char* TPrinter::PrintCsv(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+  out = WriteCsvField(out, number);
+  *out++ = ',';
+  if (!key) {
+    out = WriteCsvField(out, IncorrectNumberText);
+    return WriteText(out, CsvEmptyCodes);
+  }
+  *out++ = ',';
+  out = WriteKey(out, *key);
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    *out++ = ',';
+    out = WriteText(out, codes_.Hex(row));  // digits and dots only: never quoted
+    *out++ = ',';
+    out = WriteText(out, codes_.Dec(row));
+  }
+  return WriteText(out, "\r\n");
+}
+
+// {"number":"...","status":"","key":"95E93ED2","codes":[{"title":"DS1990 mode:",
+// "bits":32,"hex":"95.E9.3E.D2","dec":"38377.16082"},...]}; only the first two
+// members for an incorrect number. Everything but the number is known to be
+// plain ASCII without characters JSON escapes, so it is written directly.
+char* TPrinter::PrintJson(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+  out = WriteText(out, "{\"number\":");
+  out = WriteJsonString(out, number);
+  if (!key) {
+    out = WriteText(out, ",\"status\":\"");
+    out = WriteText(out, IncorrectNumberText);
+    return WriteText(out, "\"}\n");
+  }
+  out = WriteText(out, ",\"status\":\"\",\"key\":\"");
+  out = WriteKey(out, *key);
+  out = WriteText(out, "\",\"codes\":[");
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    out = WriteText(out, JsonRowOpenings[row]);
+    out = WriteText(out, codes_.Hex(row));
+    out = WriteText(out, "\",\"dec\":\"");
+    out = WriteText(out, codes_.Dec(row));
+    out = WriteText(out, "\"}");
+  }
+  return WriteText(out, "]}\n");
+}
+
+}  // namespace keycode::console
