@@ -86,40 +86,61 @@ const std::array<std::string, KeyFormats.size()> JsonRowOpenings = [] {
 
 }  // namespace
 
-void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
-  // A hexadecimal text depends on the masked value and the byte count only,
-  // a decimal one on the masked value only: rows agreeing in those reuse the
-  // text of the first such row.
-  std::array<std::uint64_t, KeyFormats.size()> masked{};
-  char* out = texts_;
+namespace {
+
+// The key has 32 bits, so a format of 32 bits or more shows it whole: two
+// such rows have the same decimal code, and the same hexadecimal code when
+// they have as many bytes. Rows of equal width agree in both.
+constexpr bool SameValue(const TKeyFormat& a, const TKeyFormat& b) noexcept {
+  return a.Bits == b.Bits || (a.Bits >= 32 && b.Bits >= 32);
+}
+
+constexpr std::array<std::size_t, KeyFormats.size()> MakePlan(bool hex) noexcept {
+  std::array<std::size_t, KeyFormats.size()> plan{};
   for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
-    const unsigned bits = KeyFormats[row].Bits;
-    masked[row] = MaskToWidth(key, bits);
-    std::size_t hexSource = row;
-    std::size_t decSource = row;
-    for (std::size_t earlier = 0; earlier < row; ++earlier) {
-      if (masked[earlier] == masked[row]) {
-        decSource = std::min(decSource, earlier);
-        if ((KeyFormats[earlier].Bits + 7U) / 8U == (bits + 7U) / 8U) {
-          hexSource = std::min(hexSource, earlier);
-        }
+    plan[row] = row;
+    for (std::size_t earlier = row; earlier-- > 0;) {
+      const TKeyFormat& a = KeyFormats[earlier];
+      const TKeyFormat& b = KeyFormats[row];
+      if (SameValue(a, b) && (!hex || (a.Bits + 7) / 8 == (b.Bits + 7) / 8)) {
+        plan[row] = plan[earlier];
       }
     }
-    if (hexSource == row) {
-      char* const end = WriteHexCode(out, masked[row], bits);
-      hex_[row] = {out, static_cast<std::size_t>(end - out)};
-      out = end;
-    } else {
-      hex_[row] = hex_[hexSource];
-    }
-    if (decSource == row) {
-      char* const end = WriteDecCode(out, masked[row], leadingZeros);
-      dec_[row] = {out, static_cast<std::size_t>(end - out)};
-      out = end;
-    } else {
-      dec_[row] = dec_[decSource];
+  }
+  if (!hex) {
+    for (std::size_t& text : plan) {
+      text += KeyFormats.size();
     }
   }
+  return plan;
+}
+
+}  // namespace
+
+const std::array<std::size_t, KeyFormats.size()> TKeyCodes::HexPlan = MakePlan(true);
+const std::array<std::size_t, KeyFormats.size()> TKeyCodes::DecPlan = MakePlan(false);
+
+void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
+  for (std::size_t row = 0; row < Rows; ++row) {
+    const unsigned bits = KeyFormats[row].Bits;
+    const std::uint64_t masked = MaskToWidth(key, bits);
+    if (HexPlan[row] == row) {
+      char* const text = texts_[row];
+      lengths_[row] = static_cast<std::size_t>(WriteHexCode(text, masked, bits) - text);
+    }
+    if (DecPlan[row] == Rows + row) {
+      char* const text = texts_[Rows + row];
+      lengths_[Rows + row] =
+          static_cast<std::size_t>(WriteDecCode(text, masked, leadingZeros) - text);
+    }
+  }
+}
+
+char* TKeyCodes::Copy(char* out, std::size_t text) const noexcept {
+  // A whole slot at once: a copy of fixed size is a few moves, and what lies
+  // beyond the code is overwritten by what follows it.
+  std::memcpy(out, texts_[text], TextCapacity);
+  return out + lengths_[text];
 }
 
 std::string_view TPrinter::Header() const noexcept {
@@ -165,7 +186,7 @@ char* TPrinter::PrintTable(char* out, std::string_view number, std::optional<std
     out = WriteText(out, "  ");
     out = WritePadded(out, KeyFormats[row].Title, TitleWidth + 2);
     out = WritePadded(out, codes_.Hex(row), HexWidth + 2);
-    out = WriteText(out, codes_.Dec(row));
+    out = codes_.CopyDec(out, row);
     *out++ = '\n';
   }
   return out;
@@ -184,9 +205,9 @@ char* TPrinter::PrintCsv(char* out, std::string_view number, std::optional<std::
   out = WriteKey(out, *key);
   for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
     *out++ = ',';
-    out = WriteText(out, codes_.Hex(row));  // digits and dots only: never quoted
+    out = codes_.CopyHex(out, row);  // digits and dots only: never quoted
     *out++ = ',';
-    out = WriteText(out, codes_.Dec(row));
+    out = codes_.CopyDec(out, row);
   }
   return WriteText(out, "\r\n");
 }
@@ -208,9 +229,9 @@ char* TPrinter::PrintJson(char* out, std::string_view number, std::optional<std:
   out = WriteText(out, "\",\"codes\":[");
   for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
     out = WriteText(out, JsonRowOpenings[row]);
-    out = WriteText(out, codes_.Hex(row));
+    out = codes_.CopyHex(out, row);
     out = WriteText(out, "\",\"dec\":\"");
-    out = WriteText(out, codes_.Dec(row));
+    out = codes_.CopyDec(out, row);
     out = WriteText(out, "\"}");
   }
   return WriteText(out, "]}\n");

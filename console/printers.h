@@ -16,18 +16,34 @@ namespace keycode::console {
 enum class TFormat { Table, Csv, Json };
 
 // The twelve codes of one key as the window shows them: row r of KeyFormats
-// in hexadecimal and in decimal. Rows whose texts agree share one rendering.
+// in hexadecimal and in decimal. Rows whose texts are bound to agree share
+// one rendering.
 class TKeyCodes {
  public:
   void Render(std::uint32_t key, bool leadingZeros) noexcept;
 
-  std::string_view Hex(std::size_t row) const noexcept { return hex_[row]; }
-  std::string_view Dec(std::size_t row) const noexcept { return dec_[row]; }
+  std::string_view Hex(std::size_t row) const noexcept { return Text(HexPlan[row]); }
+  std::string_view Dec(std::size_t row) const noexcept { return Text(DecPlan[row]); }
+
+  // Copy a code to out, which has room for TextCapacity characters, and
+  // return the end of the code.
+  char* CopyHex(char* out, std::size_t row) const noexcept { return Copy(out, HexPlan[row]); }
+  char* CopyDec(char* out, std::size_t row) const noexcept { return Copy(out, DecPlan[row]); }
+
+  static constexpr std::size_t TextCapacity = MaxCodeLength + 1;
 
  private:
-  std::array<std::string_view, KeyFormats.size()> hex_;
-  std::array<std::string_view, KeyFormats.size()> dec_;
-  char texts_[2 * KeyFormats.size() * MaxCodeLength];
+  static constexpr std::size_t Rows = KeyFormats.size();
+  // Which text each row shows: texts [0, Rows) are hexadecimal, the rest
+  // decimal; a row refers to the first row whose code is bound to be equal.
+  static const std::array<std::size_t, Rows> HexPlan;
+  static const std::array<std::size_t, Rows> DecPlan;
+
+  std::string_view Text(std::size_t text) const noexcept { return {texts_[text], lengths_[text]}; }
+  char* Copy(char* out, std::size_t text) const noexcept;
+
+  char texts_[2 * Rows][TextCapacity] = {};
+  std::size_t lengths_[2 * Rows] = {};
 };
 
 class TPrinter {

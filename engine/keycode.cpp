@@ -34,18 +34,66 @@ constexpr std::array<char, 512> HexPairs = [] {
   return pairs;
 }();
 
-// Writes v in decimal, at least minDigits digits, ending just before end;
-// returns the first character.
-char* WriteDecimalBefore(char* end, std::uint64_t v, int minDigits) noexcept {
-  do {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
-    --minDigits;
-  } while (v != 0);
-  while (minDigits-- > 0) {
-    *--end = '0';
+// DecimalPairs[2 * n] and [2 * n + 1]: the two decimal digits of n < 100.
+constexpr std::array<char, 200> DecimalPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// How many decimal digits v has (1 for 0).
+unsigned DecimalDigits(std::uint64_t v) noexcept {
+  unsigned digits = 1;
+  for (; v >= 10000; v /= 10000) {
+    digits += 4;
+  }
+  return digits + (v >= 10 ? 1U : 0U) + (v >= 100 ? 1U : 0U) + (v >= 1000 ? 1U : 0U);
+}
+
+// Writes v in decimal with at least minDigits digits (zeros in front); returns
+// the end of what it wrote.
+char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
+  const unsigned digits = DecimalDigits(v);
+  for (unsigned zeros = digits; zeros < minDigits; ++zeros) {
+    *out++ = '0';
+  }
+  char* const end = out + digits;
+  char* p = end;
+  for (; v >= 100; v /= 100) {
+    p -= 2;
+    std::memcpy(p, &DecimalPairs[2 * (v % 100)], 2);
+  }
+  if (v >= 10) {
+    std::memcpy(p - 2, &DecimalPairs[2 * v], 2);
+  } else {
+    p[-1] = static_cast<char>('0' + v);
   }
   return end;
+}
+
+// The key of the digits of text (one leading '+' already taken off) in Mode,
+// or nothing when text holds anything but digits, spaces and '-'.
+template <TDeriveMode Mode>
+std::optional<std::uint32_t> DeriveInMode(std::string_view text) noexcept {
+  std::uint32_t key = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<std::uint8_t>(c - '0');
+    if (digit <= 9) {
+      if constexpr (Mode == dmCrcChars) {
+        CrcAddByte(key, static_cast<std::uint8_t>(c));
+      } else if constexpr (Mode == dmCrcDigits) {
+        CrcAddByte(key, digit);
+      } else if constexpr (Mode == dmDecimal) {
+        key = key * 10U + digit;  // unsigned: wraps modulo 2^32
+      }
+    } else if (c != ' ' && c != '-') {
+      return std::nullopt;
+    }
+  }
+  return key;
 }
 
 }  // namespace
@@ -60,32 +108,20 @@ void CrcAddByte(std::uint32_t& key, std::uint8_t byte) noexcept {
 std::optional<std::uint32_t> DeriveKey(std::string_view text, bool jumper4Set,
                                        bool jumper5Set) noexcept {
   text = text.substr(0, MaxNumberLength);
-  const TDeriveMode mode = DeriveMode(jumper4Set, jumper5Set);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
   }
-  std::uint32_t key = 0;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      const auto digit = static_cast<std::uint8_t>(c - '0');
-      switch (mode) {
-        case dmNone:
-          break;
-        case dmCrcChars:
-          CrcAddByte(key, static_cast<std::uint8_t>(c));
-          break;
-        case dmCrcDigits:
-          CrcAddByte(key, digit);
-          break;
-        case dmDecimal:
-          key = key * 10U + digit;  // unsigned: wraps modulo 2^32
-          break;
-      }
-    } else if (c != ' ' && c != '-') {
-      return std::nullopt;
-    }
+  switch (DeriveMode(jumper4Set, jumper5Set)) {
+    case dmNone:
+      return DeriveInMode<dmNone>(text);
+    case dmCrcChars:
+      return DeriveInMode<dmCrcChars>(text);
+    case dmCrcDigits:
+      return DeriveInMode<dmCrcDigits>(text);
+    case dmDecimal:
+      break;
   }
-  return key;
+  return DeriveInMode<dmDecimal>(text);
 }
 
 char* WriteHexCode(char* out, std::uint64_t value, unsigned bits) noexcept {
@@ -101,16 +137,11 @@ char* WriteHexCode(char* out, std::uint64_t value, unsigned bits) noexcept {
 }
 
 char* WriteDecCode(char* out, std::uint64_t value, bool leadingZeros) noexcept {
-  // The key never exceeds 32 bits, so high fits 16 bits; any wider value
-  // still renders its whole upper part rather than a truncated one.
-  char buffer[MaxCodeLength];
-  char* const end = buffer + sizeof buffer;
-  char* p = WriteDecimalBefore(end, value & 0xFFFFU, leadingZeros ? 5 : 1);
-  *--p = '.';
-  p = WriteDecimalBefore(p, value >> 16, 1);
-  const auto length = static_cast<std::size_t>(end - p);
-  std::memcpy(out, p, length);
-  return out + length;
+  // The key never exceeds 32 bits, so the high half fits 16 bits; any wider
+  // value still renders its whole upper part rather than a truncated one.
+  out = WriteDecimal(out, value >> 16, 1);
+  *out++ = '.';
+  return WriteDecimal(out, value & 0xFFFFU, leadingZeros ? 5 : 1);
 }
 
 std::string FormatHexCode(std::uint64_t value, unsigned bits) {
