@@ -7,11 +7,6 @@
 namespace keycode::console {
 namespace {
 
-char* WriteText(char* out, std::string_view text) noexcept {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
-}
-
 char* WritePadded(char* out, std::string_view text, std::size_t width) noexcept {
   out = WriteText(out, text);
   if (width > text.size()) {

@@ -1,7 +1,6 @@
 #include "text_escape.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -17,11 +16,6 @@ char* WriteHexEscape(char* out, unsigned char byte) noexcept {
   *out++ = HexDigits[byte >> 4];
   *out++ = HexDigits[byte & 0xFU];
   return out;
-}
-
-char* WriteText(char* out, std::string_view text) noexcept {
-  std::memcpy(out, text.data(), text.size());
-  return out + text.size();
 }
 
 bool IsControl(unsigned char byte) noexcept { return byte < 0x20 || byte == 0x7F; }

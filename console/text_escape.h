@@ -4,12 +4,19 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace keycode::console {
 
 // No function here writes more than this for a text of size bytes.
 constexpr std::size_t MaxEscapedLength(std::size_t size) noexcept { return 6 * size + 2; }
+
+// The text as it is.
+inline char* WriteText(char* out, std::string_view text) noexcept {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
 
 // Length of the well-formed UTF-8 sequence text starts with, or 0 if it does
 // not start with one (stray continuation byte, overlong form, surrogate,
