@@ -17,6 +17,7 @@
 #include "line_input.h"
 #include "output.h"
 #include "printers.h"
+#include "text_escape.h"
 
 namespace keycode::console {
 namespace {
@@ -29,9 +30,9 @@ class TConsole final : public TLineSink {
         printer_(options.Format, options.LeadingZeros),
         output_(out) {
     const std::string_view header = printer_.Header();
-    char* const at = output_.Reserve(header.size());
-    std::memcpy(at, header.data(), header.size());
-    output_.Commit(at + header.size());
+    if (!header.empty()) {
+      output_.Commit(WriteText(output_.Reserve(header.size()), header));
+    }
   }
 
   // Computes and prints one number; false once the output has failed.
