@@ -1,6 +1,7 @@
 #include "text_escape.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -18,7 +19,17 @@ char* WriteHexEscape(char* out, unsigned char byte) noexcept {
   return out;
 }
 
-bool IsControl(unsigned char byte) noexcept { return byte < 0x20 || byte == 0x7F; }
+constexpr bool IsControl(unsigned char byte) noexcept { return byte < 0x20 || byte == 0x7F; }
+
+// The bytes that make a CSV field need quotes wherever they stand: comma,
+// quote and the control characters.
+constexpr std::array<bool, 256> CsvQuoteBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (std::size_t b = 0; b < bytes.size(); ++b) {
+    bytes[b] = b == ',' || b == '"' || IsControl(static_cast<unsigned char>(b));
+  }
+  return bytes;
+}();
 
 }  // namespace
 
@@ -95,7 +106,7 @@ char* WriteCsvField(char* out, std::string_view text) noexcept {
   const bool quote =
       !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
                         text.back() == '\t' || std::any_of(text.begin(), text.end(), [](char c) {
-                          return c == ',' || c == '"' || IsControl(static_cast<unsigned char>(c));
+                          return CsvQuoteBytes[static_cast<unsigned char>(c)];
                         }));
   if (!quote) {
     return WriteText(out, text);
