@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace keycode::console {
 namespace {
@@ -83,59 +84,70 @@ const std::array<std::string, KeyFormats.size()> JsonRowOpenings = [] {
 
 namespace {
 
-// The key has 32 bits, so a format of 32 bits or more shows it whole: two
-// such rows have the same decimal code, and the same hexadecimal code when
-// they have as many bytes. Rows of equal width agree in both.
-constexpr bool SameValue(const TKeyFormat& a, const TKeyFormat& b) noexcept {
-  return a.Bits == b.Bits || (a.Bits >= 32 && b.Bits >= 32);
-}
+constexpr unsigned Bytes(unsigned bits) noexcept { return (bits + 7) / 8; }
 
-constexpr std::array<std::size_t, KeyFormats.size()> MakePlan(bool hex) noexcept {
-  std::array<std::size_t, KeyFormats.size()> plan{};
-  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
-    plan[row] = row;
-    for (std::size_t earlier = row; earlier-- > 0;) {
-      const TKeyFormat& a = KeyFormats[earlier];
-      const TKeyFormat& b = KeyFormats[row];
-      if (SameValue(a, b) && (!hex || (a.Bits + 7) / 8 == (b.Bits + 7) / 8)) {
-        plan[row] = plan[earlier];
-      }
-    }
+// The key has 32 bits, so a format of 32 bits or more holds it whole; one
+// of whole bytes keeps the key's low bytes as they are. Either way its
+// hexadecimal code is the tail of the key's in more bytes.
+constexpr bool HexIsKeyTail(unsigned bits) noexcept { return bits >= 32 || bits % 8 == 0; }
+
+// Formats of 32 bits or more hold the whole key: their decimal codes agree.
+constexpr bool DecIsKeys(unsigned bits) noexcept { return bits >= 32; }
+
+constexpr unsigned KeyHexBytes = [] {
+  unsigned bytes = 0;
+  for (const TKeyFormat& format : KeyFormats) {
+    bytes = std::max(bytes, Bytes(format.Bits));
   }
-  if (!hex) {
-    for (std::size_t& text : plan) {
-      text += KeyFormats.size();
-    }
-  }
-  return plan;
-}
+  return bytes;
+}();
+static_assert(KeyHexBytes * 3 - 1 <= MaxCodeLength);
 
 }  // namespace
 
-const std::array<std::size_t, KeyFormats.size()> TKeyCodes::HexPlan = MakePlan(true);
-const std::array<std::size_t, KeyFormats.size()> TKeyCodes::DecPlan = MakePlan(false);
-
-void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
+TKeyCodes::TKeyCodes() noexcept {
+  constexpr std::size_t keyHexLength = KeyHexBytes * 3 - 1;
   for (std::size_t row = 0; row < Rows; ++row) {
     const unsigned bits = KeyFormats[row].Bits;
-    const std::uint64_t masked = MaskToWidth(key, bits);
-    if (HexPlan[row] == row) {
-      char* const text = texts_[row];
-      lengths_[row] = static_cast<std::size_t>(WriteHexCode(text, masked, bits) - text);
-    }
-    if (DecPlan[row] == Rows + row) {
-      char* const text = texts_[Rows + row];
-      lengths_[Rows + row] =
-          static_cast<std::size_t>(WriteDecCode(text, masked, leadingZeros) - text);
+    if (HexIsKeyTail(bits)) {
+      const std::size_t length = Bytes(bits) * 3 - 1;
+      hex_[row] = {keyHex_ + keyHexLength - length, length};
     }
   }
 }
 
-char* TKeyCodes::Copy(char* out, std::size_t text) const noexcept {
-  // A whole slot at once: a copy of fixed size is a few moves, and what lies
-  // beyond the code is overwritten by what follows it.
-  std::memcpy(out, texts_[text], TextCapacity);
-  return out + lengths_[text];
+template <std::size_t Row>
+void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros, std::string_view keyDec) noexcept {
+  constexpr unsigned bits = KeyFormats[Row].Bits;
+  const std::uint64_t masked = MaskToWidth(key, bits);
+  if constexpr (!HexIsKeyTail(bits)) {
+    char* const text = texts_[Row];
+    hex_[Row] = {text, static_cast<std::size_t>(WriteHexCode(text, masked, bits) - text)};
+  }
+  if constexpr (DecIsKeys(bits)) {
+    dec_[Row] = keyDec;
+  } else {
+    char* const text = texts_[Rows + Row];
+    dec_[Row] = {text, static_cast<std::size_t>(WriteDecCode(text, masked, leadingZeros) - text)};
+  }
+}
+
+void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
+  WriteHexCode(keyHex_, key, 8 * KeyHexBytes);
+  const std::string_view keyDec(
+      keyDec_, static_cast<std::size_t>(WriteDecCode(keyDec_, key, leadingZeros) - keyDec_));
+  // Row by row, with each row's choices made when compiling.
+  [&]<std::size_t... Row>(std::index_sequence<Row...>) {
+    (RenderRow<Row>(key, leadingZeros, keyDec), ...);
+  }
+  (std::make_index_sequence<Rows>{});
+}
+
+char* TKeyCodes::Copy(char* out, std::string_view text) noexcept {
+  // A whole TextCapacity at once: a copy of fixed size is a few moves, and
+  // what lies beyond the code is overwritten by what follows it.
+  std::memcpy(out, text.data(), TextCapacity);
+  return out + text.size();
 }
 
 std::string_view TPrinter::Header() const noexcept {

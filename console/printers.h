@@ -16,34 +16,42 @@ namespace keycode::console {
 enum class TFormat { Table, Csv, Json };
 
 // The twelve codes of one key as the window shows them: row r of KeyFormats
-// in hexadecimal and in decimal. Rows whose texts are bound to agree share
-// one rendering.
+// in hexadecimal and in decimal. What several rows are bound to share is
+// rendered once: the key's hexadecimal bytes, of which a row shows the tail,
+// and the decimal code of the rows that hold the whole key.
 class TKeyCodes {
  public:
+  TKeyCodes() noexcept;
+  TKeyCodes(const TKeyCodes&) = delete;  // the codes point into the object
+  TKeyCodes& operator=(const TKeyCodes&) = delete;
+
   void Render(std::uint32_t key, bool leadingZeros) noexcept;
 
-  std::string_view Hex(std::size_t row) const noexcept { return Text(HexPlan[row]); }
-  std::string_view Dec(std::size_t row) const noexcept { return Text(DecPlan[row]); }
+  std::string_view Hex(std::size_t row) const noexcept { return hex_[row]; }
+  std::string_view Dec(std::size_t row) const noexcept { return dec_[row]; }
 
   // Copy a code to out, which has room for TextCapacity characters, and
   // return the end of the code.
-  char* CopyHex(char* out, std::size_t row) const noexcept { return Copy(out, HexPlan[row]); }
-  char* CopyDec(char* out, std::size_t row) const noexcept { return Copy(out, DecPlan[row]); }
+  char* CopyHex(char* out, std::size_t row) const noexcept { return Copy(out, hex_[row]); }
+  char* CopyDec(char* out, std::size_t row) const noexcept { return Copy(out, dec_[row]); }
 
   static constexpr std::size_t TextCapacity = MaxCodeLength + 1;
 
  private:
   static constexpr std::size_t Rows = KeyFormats.size();
-  // Which text each row shows: texts [0, Rows) are hexadecimal, the rest
-  // decimal; a row refers to the first row whose code is bound to be equal.
-  static const std::array<std::size_t, Rows> HexPlan;
-  static const std::array<std::size_t, Rows> DecPlan;
 
-  std::string_view Text(std::size_t text) const noexcept { return {texts_[text], lengths_[text]}; }
-  char* Copy(char* out, std::size_t text) const noexcept;
+  static char* Copy(char* out, std::string_view text) noexcept;
+  template <std::size_t Row>
+  void RenderRow(std::uint32_t key, bool leadingZeros, std::string_view keyDec) noexcept;
 
+  std::array<std::string_view, Rows> hex_;
+  std::array<std::string_view, Rows> dec_;
+  // The key in as many bytes as the widest row has; every row's tail of it
+  // can be read as TextCapacity characters.
+  char keyHex_[MaxCodeLength + TextCapacity] = {};
+  // The decimal code of the whole key, and the codes rendered for one row alone.
+  char keyDec_[TextCapacity] = {};
   char texts_[2 * Rows][TextCapacity] = {};
-  std::size_t lengths_[2 * Rows] = {};
 };
 
 class TPrinter {
