@@ -110,6 +110,16 @@ TEST(FormatTest, DecimalPadsOnlyTheLowHalf) {
   }
 }
 
+// The widest texts any 64-bit value gives fit MaxCodeLength, which callers
+// of WriteHexCode and WriteDecCode size their buffers by.
+TEST(FormatTest, WidestTextsFitMaxCodeLength) {
+  const std::uint64_t all = ~std::uint64_t{0};
+  EXPECT_EQ(FormatHexCode(all, 64), "FF.FF.FF.FF.FF.FF.FF.FF");
+  EXPECT_EQ(FormatDecCode(all, false), "281474976710655.65535");
+  EXPECT_EQ(FormatDecCode(0xFFFFFFFFFFFF0001, true), "281474976710655.00001");
+  EXPECT_EQ(FormatHexCode(all, 64).size(), keycode::MaxCodeLength);
+}
+
 TEST(FormatTest, MaskToWidthKeepsTheLowBits) {
   struct TCase {
     std::uint64_t Value;
