@@ -13,11 +13,7 @@ void TOutput::Allocate(std::size_t capacity) {
   end_ = buffer_.get();
 }
 
-char* TOutput::Reserve(std::size_t size) {
-  const auto used = static_cast<std::size_t>(end_ - buffer_.get());
-  if (capacity_ - used >= size) {
-    return end_;
-  }
+char* TOutput::Grow(std::size_t size) {
   Flush();
   if (capacity_ < size) {  // a giant line: a buffer of its own
     Allocate(size);

@@ -15,7 +15,9 @@ class TOutput {
 
   // Room for size more characters at the end of the buffer: write them, then
   // Commit the end of what was written.
-  char* Reserve(std::size_t size);
+  char* Reserve(std::size_t size) {
+    return capacity_ - static_cast<std::size_t>(end_ - buffer_.get()) >= size ? end_ : Grow(size);
+  }
   void Commit(char* end) noexcept { end_ = end; }
 
   // Hands the buffer to the stream once it holds a large piece; false once
@@ -33,6 +35,7 @@ class TOutput {
   static constexpr std::size_t FlushAt = std::size_t{1} << 17;
   static constexpr std::size_t DefaultCapacity = 2 * FlushAt;
 
+  char* Grow(std::size_t size);
   void Allocate(std::size_t capacity);
   void Check();
 

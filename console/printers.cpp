@@ -17,16 +17,6 @@ char* WritePadded(char* out, std::string_view text, std::size_t width) noexcept 
   return out;
 }
 
-// The key as eight upper-case hexadecimal digits, e.g. "95E93ED2".
-char* WriteKey(char* out, std::uint32_t key) noexcept {
-  constexpr char digits[] = "0123456789ABCDEF";
-  for (int i = 7; i >= 0; --i) {
-    out[i] = digits[key & 0xFU];
-    key >>= 4;
-  }
-  return out + 8;
-}
-
 constexpr std::size_t TitleWidth = [] {
   std::size_t width = 0;
   for (const TKeyFormat& format : KeyFormats) {
@@ -101,7 +91,7 @@ constexpr unsigned KeyHexBytes = [] {
   }
   return bytes;
 }();
-static_assert(KeyHexBytes * 3 - 1 <= MaxCodeLength);
+static_assert(KeyHexBytes >= 4 && KeyHexBytes * 3 - 1 <= MaxCodeLength);
 
 }  // namespace
 
@@ -141,6 +131,15 @@ void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
     (RenderRow<Row>(key, leadingZeros, keyDec), ...);
   }
   (std::make_index_sequence<Rows>{});
+}
+
+char* TKeyCodes::CopyKey(char* out) const noexcept {
+  // keyHex_ ends with the key's four bytes, "95.E9.3E.D2".
+  const char* const bytes = keyHex_ + (KeyHexBytes - 4) * 3;
+  for (std::size_t byte = 0; byte < 4; ++byte) {
+    std::memcpy(out + 2 * byte, bytes + 3 * byte, 2);
+  }
+  return out + 8;
 }
 
 char* TKeyCodes::Copy(char* out, std::string_view text) noexcept {
@@ -187,7 +186,7 @@ char* TPrinter::PrintTable(char* out, std::string_view number, std::optional<std
     return out;
   }
   out = WriteText(out, "key ");
-  out = WriteKey(out, *key);
+  out = codes_.CopyKey(out);
   *out++ = '\n';
   for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
     out = WriteText(out, "  ");
@@ -209,7 +208,7 @@ char* TPrinter::PrintCsv(char* out, std::string_view number, std::optional<std::
     return WriteText(out, CsvEmptyCodes);
   }
   *out++ = ',';
-  out = WriteKey(out, *key);
+  out = codes_.CopyKey(out);
   for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
     *out++ = ',';
     out = codes_.CopyHex(out, row);  // digits and dots only: never quoted
@@ -232,7 +231,7 @@ char* TPrinter::PrintJson(char* out, std::string_view number, std::optional<std:
     return WriteText(out, "\"}\n");
   }
   out = WriteText(out, ",\"status\":\"\",\"key\":\"");
-  out = WriteKey(out, *key);
+  out = codes_.CopyKey(out);
   out = WriteText(out, "\",\"codes\":[");
   for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
     out = WriteText(out, JsonRowOpenings[row]);

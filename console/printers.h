@@ -30,6 +30,10 @@ class TKeyCodes {
   std::string_view Hex(std::size_t row) const noexcept { return hex_[row]; }
   std::string_view Dec(std::size_t row) const noexcept { return dec_[row]; }
 
+  // Copies the key as eight upper-case hexadecimal digits ("95E93ED2"): the
+  // digits of its four bytes.
+  char* CopyKey(char* out) const noexcept;
+
   // Copy a code to out, which has room for TextCapacity characters, and
   // return the end of the code.
   char* CopyHex(char* out, std::size_t row) const noexcept { return Copy(out, hex_[row]); }
