@@ -8,6 +8,9 @@
 namespace keycode::console {
 namespace {
 
+// How many bytes the hexadecimal code of a format of bits bits shows.
+constexpr unsigned Bytes(unsigned bits) noexcept { return (bits + 7) / 8; }
+
 char* WritePadded(char* out, std::string_view text, std::size_t width) noexcept {
   out = WriteText(out, text);
   if (width > text.size()) {
@@ -28,7 +31,7 @@ constexpr std::size_t TitleWidth = [] {
 constexpr std::size_t HexWidth = [] {
   std::size_t width = 0;
   for (const TKeyFormat& format : KeyFormats) {
-    width = std::max<std::size_t>(width, (format.Bits + 7U) / 8U * 3U - 1U);
+    width = std::max<std::size_t>(width, Bytes(format.Bits) * 3U - 1U);
   }
   return width;
 }();
@@ -69,12 +72,6 @@ const std::array<std::string, KeyFormats.size()> JsonRowOpenings = [] {
   }
   return texts;
 }();
-
-}  // namespace
-
-namespace {
-
-constexpr unsigned Bytes(unsigned bits) noexcept { return (bits + 7) / 8; }
 
 // The key has 32 bits, so a format of 32 bits or more holds it whole; one
 // of whole bytes keeps the key's low bytes as they are. Either way its

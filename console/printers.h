@@ -34,8 +34,8 @@ class TKeyCodes {
   // digits of its four bytes.
   char* CopyKey(char* out) const noexcept;
 
-  // Copy a code to out, which has room for TextCapacity characters, and
-  // return the end of the code.
+  // Copy a row's code to out, which has room for TextCapacity characters,
+  // and return the end of the code.
   char* CopyHex(char* out, std::size_t row) const noexcept { return Copy(out, hex_[row]); }
   char* CopyDec(char* out, std::size_t row) const noexcept { return Copy(out, dec_[row]); }
 
