@@ -261,7 +261,8 @@ void TWin32Form::Scroll(int bar, WORD request) {
   info.fMask = SIF_ALL;
   GetScrollInfo(FHandle, bar, &info);
   const int page = static_cast<int>(info.nPage);
-  const int line = 8;
+  // 8 pixels at 96 dpi, as many at the window's.
+  const int line = MulDiv(8, PixelsPerInch(), 96);
   int pos = info.nPos;
   switch (request) {
     case SB_LINEUP:
