@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's (or Ubuntu's) packages.
-# Usage: scripts/setup.sh [build] [window] [tests] [windows] [bench]
+# Usage: scripts/setup.sh [build] [window] [tests] [windows] [bench] [web]
 #   build    compiler, CMake, Ninja and the libraries of the console front end
 #   window   Qt 6 Widgets and fonts for the calculator window
 #   tests    GoogleTest, clang with libFuzzer, Xvfb and the tools of the window tests
 #   windows  MinGW-w64 and Wine, to build and test the Windows .exe files
 #   bench    Google Benchmark and hyperfine
+#   web      Emscripten for the web page, Chromium and Selenium to test it
 # Packages already present are skipped; safe to run again. Runs apt-get as
 # root, through sudo otherwise.
 set -euo pipefail
@@ -16,6 +17,7 @@ declare -A groups=(
   [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick"
   [bench]="libbenchmark-dev hyperfine x11-utils libx11-dev python3"
+  [web]="cmake ninja-build emscripten nodejs node-acorn python3 chromium chromium-driver python3-selenium"
 )
 
 wanted=()
