@@ -49,6 +49,7 @@ def start_chromium(width=1000, height=800, downloads=None):
                 f"--window-size={width},{height}", f"--user-data-dir={profile.name}"):
         options.add_argument(arg)
     driver = webdriver.Chrome(service=Service(executable_path=CHROMEDRIVER), options=options)
+    driver.set_script_timeout(120)
     driver.zorvel_profile = profile
     if downloads:
         driver.execute_cdp_cmd("Page.setDownloadBehavior",
