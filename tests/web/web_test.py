@@ -324,6 +324,24 @@ class Differential(PageTest):
         self.assertLess(incorrect, len(SETTINGS) * self.COUNT // 2)
 
 
+class Installable(PageTest):
+    def test_manifest_icons_and_worker_make_an_app_without_errors(self):
+        d = self.driver
+        d.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        self.assertEqual(d.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
+                         {"installabilityErrors": []})
+        self.assertEqual(d.execute_async_script("""
+            const done = arguments[0];
+            fetch('manifest.webmanifest').then((r) => r.json()).then((manifest) =>
+                Promise.all(manifest.icons.map((icon) => new Promise((resolve) => {
+                    const image = new Image();
+                    image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight}`);
+                    image.onerror = () => resolve(`${icon.src} failed`);
+                    image.src = icon.src;
+                })))).then(done)"""), ["192x192", "512x512"])
+        self.assertEqual(d.get_log("browser"), [])
+
+
 class Offline(PageTest):
     def test_page_loads_and_computes_with_the_server_gone(self):
         d = self.driver
