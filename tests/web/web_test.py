@@ -81,6 +81,24 @@ class PageTest(unittest.TestCase):
     def tick(self, box_id):
         self.driver.find_element(By.ID, box_id).click()
 
+    def download_csv(self):
+        folder = self.downloads.name
+        for name in os.listdir(folder):
+            os.remove(os.path.join(folder, name))
+        self.driver.find_element(By.ID, "download").click()
+        path = os.path.join(folder, "zorvel-codes.csv")
+        deadline = time.monotonic() + 10
+        while not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        with open(path, "rb") as f:
+            return f.read()
+
+    def set_batch(self, text):
+        self.driver.execute_script("""
+            const batch = document.getElementById('batch');
+            batch.value = arguments[0];
+            batch.dispatchEvent(new Event('input'))""", text)
+
     def set_switches(self, args):
         """Ticks the check boxes of the console's switch options in args, clears the rest."""
         for flag, box_id in SWITCHES:
@@ -234,24 +252,6 @@ class BatchCsv(PageTest):
     LINES = ["+71234567890", "8(123)", "", " 65541", "65541 ", 'a"b,c', "+7 912 345-67-89",
              "с лидирующими", "\t12", "1" * 55, "++1", "-", "+", "12\u00a034", "ß,\"x\""]
 
-    def download_csv(self):
-        folder = self.downloads.name
-        for name in os.listdir(folder):
-            os.remove(os.path.join(folder, name))
-        self.driver.find_element(By.ID, "download").click()
-        path = os.path.join(folder, "zorvel-codes.csv")
-        deadline = time.monotonic() + 10
-        while not os.path.exists(path) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        with open(path, "rb") as f:
-            return f.read()
-
-    def set_batch(self, text):
-        self.driver.execute_script("""
-            const batch = document.getElementById('batch');
-            batch.value = arguments[0];
-            batch.dispatchEvent(new Event('input'))""", text)
-
     def test_csv_is_the_consoles_bytes(self):
         texts = ["", "\n", "\n".join(self.LINES), "\n".join(self.LINES) + "\n\n"]
         for args in ([], ["-4"], ["-5", "-z"]):
@@ -275,7 +275,8 @@ class BatchCsv(PageTest):
 
 class Differential(PageTest):
     """The page against zorvel-keycode on random numbers, every switch
-    setting: each input typed into the number field as an input event."""
+    setting: each input typed into the number field as an input event, and
+    all of them as a batch, downloaded as CSV."""
 
     COUNT = 10000
     VALID = "0123456789" * 4 + "  --"
@@ -319,6 +320,9 @@ class Differential(PageTest):
                     self.assertEqual(page, expected, f"number {text!r}")
                     last = expected
                 self.assertEqual(len(shown), self.COUNT)
+                self.set_batch("\n".join(inputs))
+                self.assertEqual(self.download_csv(),
+                                 console(["--format", "csv", *args], "\n".join(inputs)))
         # Both kinds are well represented.
         self.assertGreater(incorrect, len(SETTINGS) * self.COUNT // 10)
         self.assertLess(incorrect, len(SETTINGS) * self.COUNT // 2)
