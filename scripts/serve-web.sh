@@ -21,6 +21,21 @@ scripts/setup.sh web
 cmake --preset web >/dev/null
 cmake --build --preset web >&2
 
-echo "http://127.0.0.1:$port/"
-# The server's own banner would follow the address: it goes nowhere.
-exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 --directory build/web/site >/dev/null
+# Binds the port first, so that the address is printed only once it serves.
+exec /usr/bin/python3 - "$port" build/web/site <<'EOF'
+import functools
+import http.server
+import sys
+
+port, site = int(sys.argv[1]), sys.argv[2]
+handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=site)
+try:
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+except OSError as error:
+    sys.exit(f"serve-web.sh: cannot serve on 127.0.0.1:{port}: {error.strerror}")
+print(f"http://127.0.0.1:{port}/", flush=True)
+try:
+    server.serve_forever()
+except KeyboardInterrupt:
+    pass
+EOF
