@@ -2,7 +2,7 @@
 // functions over the module's memory. The page writes a number's UTF-8 bytes
 // into the buffer that zorvel_input returns, calls one function with the
 // switches, and reads that function's answer (zorvel_result, of the size the
-// function returned). keycode.js wraps this for the page.
+// function returned). app.js wraps this for the page.
 
 #include <emscripten/emscripten.h>
 
@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,43 +28,32 @@ enum TSwitch : unsigned {
 std::string input;   // the number, written by the page
 std::string answer;  // the last function's answer, read by the page
 
-// One recalculation's view: the number and switches from the page, the
-// status and the twelve codes kept for the answer.
-class TWebView final : public keycode::TKeyCodeView {
- public:
-  TWebView(std::string_view number, unsigned switches) : number_(number), switches_(switches) {}
+constexpr std::size_t Rows = keycode::KeyFormats.size();
 
-  std::string NumberText() const override {
-    return std::string(number_.substr(0, keycode::MaxNumberLength));
-  }
-  bool Jumper4Set() const override { return (switches_ & swJumper4) != 0; }
-  bool Jumper5Set() const override { return (switches_ & swJumper5) != 0; }
-  bool LeadingZeros() const override { return (switches_ & swLeadingZeros) != 0; }
-
-  void WriteStatus(std::string_view text) override { status_.assign(text); }
-  void WriteSlot(std::uint8_t slot, std::string_view text) override {
-    const std::size_t index = slot;
-    if (index < Rows) {
-      hex_[index].assign(text);
-    } else if (index >= keycode::DecimalSlotBase && index - keycode::DecimalSlotBase < Rows) {
-      dec_[index - keycode::DecimalSlotBase].assign(text);
-    }
-  }
-
-  bool Correct() const { return status_.empty(); }
-  const std::string& Status() const { return status_; }
-  const std::string& Hex(std::size_t row) const { return hex_[row]; }
-  const std::string& Dec(std::size_t row) const { return dec_[row]; }
-
- private:
-  static constexpr std::size_t Rows = keycode::KeyFormats.size();
-
-  std::string_view number_;
-  unsigned switches_;
-  std::string status_;
-  std::array<std::string, Rows> hex_;
-  std::array<std::string, Rows> dec_;
+// The key and each format's codes, in row order.
+struct TCodes {
+  std::uint32_t Key;
+  std::array<std::string, Rows> Hex;
+  std::array<std::string, Rows> Dec;
 };
+
+// The codes of the number in the input buffer under switches (TSwitch bits),
+// as the window shows them; nothing for an incorrect number.
+std::optional<TCodes> Compute(unsigned switches) {
+  const std::optional<std::uint32_t> key =
+      keycode::DeriveKey(input, (switches & swJumper4) != 0, (switches & swJumper5) != 0);
+  if (!key) {
+    return std::nullopt;
+  }
+  TCodes codes{*key, {}, {}};
+  for (std::size_t row = 0; row < Rows; ++row) {
+    const unsigned bits = keycode::KeyFormats[row].Bits;
+    const std::uint64_t value = keycode::MaskToWidth(*key, bits);
+    codes.Hex[row] = keycode::FormatHexCode(value, bits);
+    codes.Dec[row] = keycode::FormatDecCode(value, (switches & swLeadingZeros) != 0);
+  }
+  return codes;
+}
 
 void AppendKey(std::string& out, std::uint32_t key) {
   constexpr char HexDigits[] = "0123456789ABCDEF";
@@ -132,19 +122,20 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_titles() {
 // bits). The answer is the status line, and for a correct number the six
 // hexadecimal codes and the six decimal codes in row order, one per line.
 EMSCRIPTEN_KEEPALIVE std::size_t zorvel_recalculate(unsigned switches) {
-  TWebView view(input, switches);
-  keycode::Recalculate(view);
-  answer = view.Status();
-  answer += '\n';
-  if (view.Correct()) {
-    for (std::size_t row = 0; row < keycode::KeyFormats.size(); ++row) {
-      answer += view.Hex(row);
-      answer += '\n';
-    }
-    for (std::size_t row = 0; row < keycode::KeyFormats.size(); ++row) {
-      answer += view.Dec(row);
-      answer += '\n';
-    }
+  const std::optional<TCodes> codes = Compute(switches);
+  if (!codes) {
+    answer = keycode::IncorrectNumberText;
+    answer += '\n';
+    return answer.size();
+  }
+  answer = '\n';
+  for (const std::string& hex : codes->Hex) {
+    answer += hex;
+    answer += '\n';
+  }
+  for (const std::string& dec : codes->Dec) {
+    answer += dec;
+    answer += '\n';
   }
   return answer.size();
 }
@@ -168,24 +159,23 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_csv_header() {
 // included: number, status, key, then each format's hexadecimal and decimal
 // code (empty fields for an incorrect number).
 EMSCRIPTEN_KEEPALIVE std::size_t zorvel_csv_row(unsigned switches) {
-  TWebView view(input, switches);
-  std::uint32_t key = 0;
-  keycode::Recalculate(view, key);
+  const std::optional<TCodes> codes = Compute(switches);
   answer.clear();
   AppendCsvField(answer, input);
   answer += ',';
-  AppendCsvField(answer, view.Status());
-  answer += ',';
-  if (view.Correct()) {
-    AppendKey(answer, key);
-    for (std::size_t row = 0; row < keycode::KeyFormats.size(); ++row) {
-      answer += ',';
-      answer += view.Hex(row);
-      answer += ',';
-      answer += view.Dec(row);
-    }
+  if (!codes) {
+    AppendCsvField(answer, keycode::IncorrectNumberText);
+    answer += ',';
+    answer.append(2 * Rows, ',');
   } else {
-    answer.append(2 * keycode::KeyFormats.size(), ',');
+    answer += ',';
+    AppendKey(answer, codes->Key);
+    for (std::size_t row = 0; row < Rows; ++row) {
+      answer += ',';
+      answer += codes->Hex[row];  // digits and dots only: never quoted
+      answer += ',';
+      answer += codes->Dec[row];
+    }
   }
   answer += "\r\n";
   return answer.size();
