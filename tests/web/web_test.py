@@ -108,9 +108,10 @@ class PageTest(unittest.TestCase):
 
 
 class WindowBehaviour(PageTest):
-    KEY_95E93ED2 = page_state("", ["95.E9.3E.D2", "E9.3E.D2", "95.E9.3E.D2", "00.95.E9.3E.D2",
-                                   "00.95.E9.3E.D2", "00.95.E9.3E.D2"], ["38377.16082",
-                                   "233.16082"] + ["38377.16082"] * 4)
+    # "+71234567890" with no switch set: key 95E93ED2.
+    KEY_95E93ED2 = page_state(
+        "", ["95.E9.3E.D2", "E9.3E.D2", "95.E9.3E.D2"] + ["00.95.E9.3E.D2"] * 3,
+        ["38377.16082", "233.16082"] + ["38377.16082"] * 4)
 
     def test_start_shows_the_default_number_computed_focused_and_selected(self):
         d = self.driver
