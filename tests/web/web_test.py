@@ -99,6 +99,17 @@ class PageTest(unittest.TestCase):
             batch.value = arguments[0];
             batch.dispatchEvent(new Event('input'))""", text)
 
+    def copy_with(self, button):
+        """Presses a copy button; returns what the clipboard then holds."""
+        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
+            "origin": self.server.url.rstrip("/"),
+            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
+        self.driver.execute_script("navigator.clipboard.writeText('sentinel')")
+        button.send_keys(Keys.ENTER)
+        WebDriverWait(self.driver, 5).until(lambda d: button.text == "Copied")
+        return self.driver.execute_async_script(
+            "navigator.clipboard.readText().then(arguments[0])")
+
     def set_switches(self, args):
         """Ticks the check boxes of the console's switch options in args, clears the rest."""
         for flag, box_id in SWITCHES:
@@ -170,9 +181,6 @@ class WindowBehaviour(PageTest):
                 self.assertEqual(self.state()[1], single["codes"][0]["hex"])
 
     def test_tab_selects_a_code_and_its_button_copies_it(self):
-        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": self.server.url.rstrip("/"),
-            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
         self.number.send_keys("65541")
         for _ in range(4):  # the three switches, then the first code
             self.driver.switch_to.active_element.send_keys(Keys.TAB)
@@ -184,11 +192,7 @@ class WindowBehaviour(PageTest):
         field.send_keys(Keys.TAB, Keys.TAB, Keys.TAB)  # its button, the DEC field, its button
         button = self.driver.switch_to.active_element
         self.assertEqual(button.accessible_name, "Copy DS1990 mode: DEC")
-        self.driver.execute_script("navigator.clipboard.writeText('sentinel')")
-        button.send_keys(Keys.ENTER)
-        WebDriverWait(self.driver, 5).until(lambda d: button.text == "Copied")
-        self.assertEqual(self.driver.execute_async_script(
-            "navigator.clipboard.readText().then(arguments[0])"), "1.5")
+        self.assertEqual(self.copy_with(button), "1.5")
 
 
 class AccessibleNames(PageTest):
@@ -348,7 +352,7 @@ class Installable(PageTest):
 
 
 class Offline(PageTest):
-    def test_page_loads_and_computes_with_the_server_gone(self):
+    def test_page_loads_computes_and_copies_with_the_server_gone(self):
         d = self.driver
         d.execute_async_script(
             "navigator.serviceWorker.ready.then(() => arguments[0]())")
@@ -361,6 +365,8 @@ class Offline(PageTest):
             number = d.find_element(By.ID, "number")
             number.send_keys("65541")
             self.assertEqual(self.state()[:3], ["", "00.01.00.05", "1.5"])
+            self.assertEqual(self.copy_with(d.find_element(
+                By.CSS_SELECTOR, "[aria-label='Copy DS1990 mode: HEX']")), "00.01.00.05")
         finally:
             d.execute_cdp_cmd("Network.emulateNetworkConditions", {
                 "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
