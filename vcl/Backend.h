@@ -8,39 +8,32 @@
 // this header at most, never a toolkit header.
 //
 // Coordinates are device-independent pixels (96 per inch) relative to the
-// parent's client area. Texts are UTF-8.
+// parent's client area. Texts are UTF-8. Colours are TColor values:
+// 0x00BBGGRR, or 0x80000000 | index for a system colour (COLOR_BTNFACE =
+// 15, COLOR_WINDOWTEXT = 8, COLOR_WINDOW = 5), resolved by the backend.
 //
-// Changes since the first version (all additive; a backend that does not
-// override the new virtuals still builds and behaves as before):
-//  - TControlPeer::SetName: the component's Name (Edit1, Label30), for
-//    object names, accessibility and tests. Default: ignored.
-//  - TFormPeer::FrameExtent: what the window frame adds to the client
-//    area; the layer derives ClientWidth/ClientHeight from it. Default 0x0.
-//  - TWidgetSet::Initialize may get argc == 0 (TApplication::Initialize()
-//    takes no arguments): the backend then finds its command line itself
-//    or does without one.
-//  - Colours are TColor values: 0x00BBGGRR, or 0x80000000 | index for a
-//    system colour (COLOR_BTNFACE = 15, COLOR_WINDOWTEXT = 8, COLOR_WINDOW
-//    = 5), resolved by the backend.
-//  - SetIcon("MAINICON"): the Qt backend reads the icon's bytes with
-//    vcl::FindResource("MAINICON") (vcl/Forms.h), embedded by the build;
-//    a Win32 backend loads it from the program's .rc resources instead.
-//    TForm calls it only when the program embeds that resource.
-//  - Build: each backend's CMakeLists defines the static library
-//    vcl_backend; vcl/CMakeLists.txt then adds the core library `vcl` to
-//    its link interface (the backend calls vcl::FindResource and the
-//    application object) and the layer's include path (target
-//    vcl_headers), whichever target_link_libraries signature it uses.
+// Who decides what: the layer decides every rule the user sees the same on
+// each platform (which control gets the focus when the window is first
+// activated, when an edit field selects its text on entering, how far the
+// form's content reaches for scrolling). A backend reports what happened
+// (TPeerEvents) and carries out what it is told; it keeps the toolkit's
+// own habits from deciding in its place (e.g. a toolkit that selects a
+// field's text on Tab by itself).
 //
 // Event flow: a peer reports what the user (or a programmatic change) did
 // by calling the TPeerEvents it was created with. The layer decides whether
 // the event reaches the program (e.g. not while loading) and runs the
 // handler inside its exception guard, so no exception ever unwinds into the
 // toolkit.
+//
+// Build: each backend's CMakeLists defines the static library vcl_backend,
+// which includes from the layer this header only; vcl/CMakeLists.txt gives
+// it the layer's include path (target vcl_headers).
 #pragma once
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vcl::backend {
@@ -61,10 +54,21 @@ struct TExtent {
   int Height = 0;
 };
 
+// Why a control got the focus.
+enum class TEnterCause {
+  Keyboard,  // Tab, Shift+Tab or a shortcut
+  Mouse,     // a click
+  Other      // the program, or the window getting active again
+};
+
 // Calls from a backend into the layer. Implemented by the layer's controls.
 class TPeerEvents {
  public:
   virtual ~TPeerEvents() = default;
+  // An edit field got the focus.
+  virtual void PeerEnter(TEnterCause /*cause*/) {}
+  // The form's window became the active window (each time it does).
+  virtual void PeerActivated() {}
   // The text of an edit field changed (typed, deleted, cut, pasted, or set).
   virtual void PeerTextChanged() {}
   // A check box toggled; its peer already reports the new state.
@@ -92,7 +96,7 @@ class TControlPeer {
   virtual TExtent MeasureText(const String& text) const = 0;
   virtual void SetFocus() = 0;
   virtual bool Focused() const = 0;
-  // The component's name, for the toolkit's object names (optional).
+  // The component's name, for the toolkit's object names (where it has any).
   virtual void SetName(const String& /*name*/) {}
 
  protected:
@@ -106,9 +110,6 @@ class TLabelPeer : public TControlPeer {};
 class TEditPeer : public TControlPeer {
  public:
   virtual void SetReadOnly(bool readOnly) = 0;
-  // Select the whole text when the field gets the focus other than by a
-  // mouse click (keyboard, first activation of the window).
-  virtual void SetAutoSelect(bool autoSelect) = 0;
   virtual void SelectAll() = 0;
   virtual int SelStart() const = 0;
   virtual int SelLength() const = 0;
@@ -125,20 +126,22 @@ class TCheckBoxPeer : public TControlPeer {
 
 class TFormPeer : public TControlPeer {
  public:
-  // Outer window size (frame included where a window manager adds one).
-  // SetBounds on a form places and sizes the outer window.
+  // SetBounds places and sizes the outer window (frame included where a
+  // window manager adds one). SetVisible(true) shows the window and makes
+  // it the active one, which it reports with PeerActivated.
   virtual void SetColor(unsigned color) = 0;
-  virtual void SetIcon(const String& resourceName) = 0;
+  // The window's icon: the resource `name`, whose .ico bytes the program
+  // embedded (vcl_embed). The Qt backend reads the bytes; the Win32 backend
+  // loads the same name from the program's own resources (res/Project1.rc).
+  virtual void SetIcon(const String& name, std::string_view icoBytes) = 0;
   // Tab and Shift+Tab move through these in this order, wrapping at both ends.
   virtual void SetTabOrder(const std::vector<TControlPeer*>& order) = 0;
-  // Shows the window; on its first activation the first control of the tab
-  // order gets the focus (an AutoSelect edit field then selects its text).
-  virtual void Show() = 0;
-  virtual void Hide() = 0;
-  virtual void Close() = 0;
+  // How far the controls reach: the client area scrolls over this extent
+  // (scroll bars appear when it is smaller).
+  virtual void SetScrollExtent(TExtent extent) = 0;
   // Width and height the window frame adds around the client area (0x0
   // without a window manager, or before the first show).
-  virtual TExtent FrameExtent() const { return {}; }
+  virtual TExtent FrameExtent() const = 0;
 };
 
 class TWidgetSet {

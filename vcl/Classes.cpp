@@ -2,10 +2,27 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
-#include "vcl/FormReader.h"
+#include "vcl/DfmValue.h"
 
 namespace vcl {
+
+void (*ApplicationHandleException)(TObject* Sender) noexcept = nullptr;
+
+void ReportException(TObject* Sender) noexcept {
+  if (ApplicationHandleException != nullptr) {
+    ApplicationHandleException(Sender);
+    return;
+  }
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "Unknown exception\n");
+  }
+}
 
 bool TPersistent::SetPublishedProperty(const String&, const TDfmValue&) { return false; }
 bool TPersistent::SetPublishedEvent(const String&, TNotifyEvent) { return false; }

@@ -23,6 +23,26 @@ class TDfmValue;
 // An event handler: the sender is the component that raised the event.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// Reports the exception being handled (it is called inside a catch block)
+// and never throws. The application object (Forms) sets it to its
+// HandleException when it is created.
+extern void (*ApplicationHandleException)(TObject* Sender) noexcept;
+
+// Reports the exception being handled through ApplicationHandleException,
+// or on standard error while nothing has set it.
+void ReportException(TObject* Sender) noexcept;
+
+// Runs f; any exception it throws is reported. The layer runs every event
+// handler through it, so no exception reaches the toolkit.
+template <class F>
+void Guard(TObject* Sender, F&& f) noexcept {
+  try {
+    f();
+  } catch (...) {
+    ReportException(Sender);
+  }
+}
+
 class TObject {
  public:
   TObject() = default;

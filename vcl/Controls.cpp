@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "vcl/FormReader.h"
-#include "vcl/Forms.h"
+#include "vcl/DfmValue.h"
 
 namespace vcl {
 
@@ -35,7 +34,10 @@ void TControl::SetVisible(bool visible) {
   if (visible == FVisible) return;
   FVisible = visible;
   if (FPeer) FPeer->SetVisible(visible);
-  if (FParent != nullptr) FParent->TabOrderChanged();
+  if (FParent != nullptr) {
+    FParent->TabOrderChanged();
+    FParent->ControlsChanged();
+  }
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -66,6 +68,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   FWidth = width;
   FHeight = height;
   if (FPeer) PeerSetBounds();
+  if (FParent != nullptr) FParent->ControlsChanged();
 }
 
 void TControl::PeerSetBounds() { FPeer->SetBounds(FLeft, FTop, FWidth, FHeight); }
@@ -78,8 +81,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent == nullptr) return;
   parent->InsertControl(this);
   if (FParentFont) ParentFontChanged(*parent->GetFont());
-  TForm* form = parent->ParentForm();
-  if (form != nullptr && form->Peer() != nullptr) CreateHandle(form->FormPeer());
+  if (backend::TFormPeer* window = parent->WindowPeer()) CreateHandle(*window);
 }
 
 void TControl::CreateHandle(backend::TFormPeer& parent) {
@@ -104,7 +106,7 @@ void TControl::Loaded() {
 
 void TControl::RunHandler(const TNotifyEvent& handler) {
   if (!handler || Loading() || Destroying()) return;
-  Application->Guard(this, [&] { handler(this); });
+  Guard(this, [&] { handler(this); });
 }
 
 bool TControl::SetPublishedProperty(const String& name, const TDfmValue& value) {
@@ -146,16 +148,20 @@ TWinControl::~TWinControl() {
   while (!FControls.empty()) FControls.back()->SetParent(nullptr);
 }
 
-TForm* TWinControl::ParentForm() { return FParent != nullptr ? FParent->ParentForm() : nullptr; }
+backend::TFormPeer* TWinControl::WindowPeer() {
+  return FParent != nullptr ? FParent->WindowPeer() : nullptr;
+}
 
 void TWinControl::InsertControl(TControl* control) {
   FControls.push_back(control);
   if (auto* win = dynamic_cast<TWinControl*>(control)) FTabList.push_back(win);
+  ControlsChanged();
 }
 
 void TWinControl::RemoveControl(TControl* control) {
   std::erase(FControls, control);
   if (std::erase(FTabList, control) != 0) TabOrderChanged();
+  ControlsChanged();
 }
 
 int TWinControl::GetTabOrder() const {
@@ -181,8 +187,6 @@ void TWinControl::SetTabStop(bool tabStop) {
   if (FParent != nullptr) FParent->TabOrderChanged();
 }
 
-void TWinControl::SetParent(TWinControl* parent) { TControl::SetParent(parent); }
-
 void TWinControl::FontChanged() {
   TControl::FontChanged();
   for (TControl* control : FControls) control->ParentFontChanged(*GetFont());
@@ -193,6 +197,20 @@ void TWinControl::SetFocus() {
 }
 
 bool TWinControl::Focused() const { return FPeer && FPeer->Focused(); }
+
+void TWinControl::PeerEnter(backend::TEnterCause cause) {
+  switch (cause) {
+    case backend::TEnterCause::Keyboard:
+      DoEnter(erKeyboard);
+      break;
+    case backend::TEnterCause::Mouse:
+      DoEnter(erMouse);
+      break;
+    case backend::TEnterCause::Other:
+      DoEnter(erOther);
+      break;
+  }
+}
 
 bool TWinControl::SetPublishedProperty(const String& name, const TDfmValue& value) {
   if (name == "TabOrder") {

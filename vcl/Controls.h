@@ -12,7 +12,11 @@
 namespace vcl {
 
 class TWinControl;
-class TForm;
+
+// Why a control got the focus (TWinControl::DoEnter): as its backend
+// reported it, or the first activation of its form's window, on which the
+// form gives the focus to the first control of its tab order.
+enum TEnterReason { erKeyboard, erMouse, erOther, erFirstActivation };
 
 class TControl : public TComponent, protected backend::TPeerEvents {
  public:
@@ -108,6 +112,8 @@ class TWinControl : public TControl {
   TControl* Controls(int index) const { return FControls.at(index); }
   void SetFocus();
   bool Focused() const;
+  // The control got the focus (edit fields select their text here).
+  virtual void DoEnter(TEnterReason /*reason*/) {}
 
   bool SetPublishedProperty(const String& name, const TDfmValue& value) override;
 
@@ -116,13 +122,17 @@ class TWinControl : public TControl {
   void SetTabOrder(int order);
   bool GetTabStop() const { return FTabStop; }
   void SetTabStop(bool tabStop);
-  void SetParent(TWinControl* parent) override;
   void FontChanged() override;
 
   // The parent's tab order changed (TForm hands it to its window).
   virtual void TabOrderChanged() {}
-  // The form whose window holds the controls (nullptr if none).
-  virtual TForm* ParentForm();
+  // A child control moved, resized, appeared, disappeared, came or went
+  // (TForm sets its window's scroll extent).
+  virtual void ControlsChanged() {}
+  // The peer of the window that holds the controls: the form's (nullptr
+  // while there is none).
+  virtual backend::TFormPeer* WindowPeer();
+  void PeerEnter(backend::TEnterCause cause) override;
 
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);

@@ -13,36 +13,11 @@
 // clBtnFace, ...) and sets ([fsBold, fsItalic]).
 #pragma once
 
-#include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "vcl/Classes.h"
 
 namespace vcl {
-
-class TDfmValue {
- public:
-  enum TKind { vkInteger, vkString, vkIdent, vkSet };
-
-  TKind Kind = vkInteger;
-  std::int64_t Integer = 0;
-  String Text;                   // vkString, vkIdent
-  std::vector<String> Elements;  // vkSet
-  String Where;                  // "Unit1.dfm(12)" for messages
-  String Property;               // the property being read
-
-  // Conversions for property setters; EReadError when the value is of
-  // another kind. Integers accept colour and charset identifiers.
-  std::int64_t AsInteger() const;
-  int AsInt() const;
-  bool AsBoolean() const;
-  String AsString() const;
-  String AsIdent() const;
-  const std::vector<String>& AsSet() const;
-
-  [[noreturn]] void Invalid(const char* expected) const;
-};
 
 // Reads text into root (a form): creates the nested components owned by
 // root, with root as their parent, in the order written; sets the

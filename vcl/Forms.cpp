@@ -1,8 +1,10 @@
 #include "vcl/Forms.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
+#include "vcl/DfmValue.h"
 #include "vcl/FormReader.h"
 #include "vcl/StdCtrls.h"
 
@@ -47,7 +49,8 @@ TForm::TForm(TComponent* AOwner) : TWinControl(AOwner) {
   FPeer = backend::WidgetSet().CreateForm(*this);
   InitializePeer();
   FormPeer().SetColor(static_cast<unsigned>(FColor));
-  if (!FindResource("MAINICON").empty()) FormPeer().SetIcon("MAINICON");
+  if (const std::string_view icon = FindResource("MAINICON"); !icon.empty())
+    FormPeer().SetIcon("MAINICON", icon);
 }
 
 TForm::~TForm() {
@@ -57,8 +60,6 @@ TForm::~TForm() {
 }
 
 std::unique_ptr<backend::TControlPeer> TForm::CreatePeer(backend::TFormPeer&) { return nullptr; }
-
-void TForm::InitializePeer() { TWinControl::InitializePeer(); }
 
 void TForm::ReadFormResource() {
   auto& byClass = Resources().ByClass;
@@ -76,10 +77,11 @@ void TForm::ReadFormText(std::string_view text, const String& sourceName) {
 void TForm::Loaded() {
   TWinControl::Loaded();
   TabOrderChanged();
+  ControlsChanged();
 }
 
 void TForm::DoCreate() {
-  if (OnCreate) Application->Guard(this, [&] { OnCreate(this); });
+  if (OnCreate) Guard(this, [&] { OnCreate(this); });
 }
 
 void TForm::TabOrderChanged() {
@@ -91,14 +93,32 @@ void TForm::TabOrderChanged() {
   FormPeer().SetTabOrder(order);
 }
 
-void TForm::SetVisible(bool visible) {
-  if (visible == FVisible) return;
-  FVisible = visible;
-  if (!FPeer) return;
-  if (visible)
-    FormPeer().Show();
-  else
-    FormPeer().Hide();
+void TForm::ControlsChanged() {
+  if (Loading() || Destroying() || !FPeer) return;
+  backend::TExtent extent;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* control = Controls(i);
+    if (!control->Visible) continue;
+    extent.Width = std::max(extent.Width, control->Left + control->Width);
+    extent.Height = std::max(extent.Height, control->Top + control->Height);
+  }
+  if (extent.Width == FScrollExtent.Width && extent.Height == FScrollExtent.Height) return;
+  FScrollExtent = extent;
+  FormPeer().SetScrollExtent(extent);
+}
+
+void TForm::PeerActivated() {
+  if (FActivated) return;
+  FActivated = true;
+  for (TWinControl* control : TabList()) {
+    if (control->TabStop && control->Visible && control->Enabled && control->Peer() != nullptr) {
+      Guard(this, [&] {
+        control->SetFocus();
+        control->DoEnter(erFirstActivation);
+      });
+      return;
+    }
+  }
 }
 
 void TForm::Close() {
@@ -107,7 +127,7 @@ void TForm::Close() {
 }
 
 void TForm::PeerCloseRequested() {
-  Application->Guard(this, [&] { Close(); });
+  Guard(this, [&] { Close(); });
 }
 
 TWinControl* TForm::ActiveControl() const {
@@ -133,7 +153,7 @@ bool TForm::SetPublishedProperty(const String& name, const TDfmValue& value) {
   } else if (name == "ClientHeight") {
     SetClientHeight(value.AsInt());
   } else if (name == "Color") {
-    SetColor(static_cast<TColor>(value.AsInteger()));
+    SetColor(static_cast<TColor>(ConstantValue(value)));
   } else if (name == "PixelsPerInch") {
     SetPixelsPerInch(value.AsInt());
   } else if (name == "TextHeight") {
@@ -166,7 +186,12 @@ bool TForm::SetPublishedEvent(const String& name, TNotifyEvent handler) {
 
 // ---- TApplication ----
 
-TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {
+  if (ApplicationHandleException == nullptr)
+    ApplicationHandleException = [](TObject* Sender) noexcept {
+      Application->HandleException(Sender);
+    };
+}
 
 TApplication::~TApplication() {
   SetDestroying();

@@ -52,18 +52,20 @@ class TForm : public TWinControl {
   bool SetPublishedEvent(const String& name, TNotifyEvent handler) override;
   void Loaded() override;
 
-  backend::TFormPeer& FormPeer() const { return static_cast<backend::TFormPeer&>(*FPeer); }
-
  protected:
   std::unique_ptr<backend::TControlPeer> CreatePeer(backend::TFormPeer& parent) override;
-  void InitializePeer() override;
-  void SetVisible(bool visible) override;
   void PeerCloseRequested() override;
+  // The first activation of the window gives the focus to the first
+  // control of the tab order.
+  void PeerActivated() override;
   void TabOrderChanged() override;
-  TForm* ParentForm() override { return this; }
+  // The window's scroll extent: how far the visible controls reach.
+  void ControlsChanged() override;
+  backend::TFormPeer* WindowPeer() override { return &FormPeer(); }
   virtual void DoCreate();
 
  private:
+  backend::TFormPeer& FormPeer() const { return static_cast<backend::TFormPeer&>(*FPeer); }
   int GetClientWidth() const;
   void SetClientWidth(int width);
   int GetClientHeight() const;
@@ -80,6 +82,8 @@ class TForm : public TWinControl {
   void SetPosition(TPosition position) { FPosition = position; }
 
   TColor FColor = clBtnFace;
+  backend::TExtent FScrollExtent;
+  bool FActivated = false;
   int FPixelsPerInch = 96;
   int FTextHeight = 13;
   bool FOldCreateOrder = false;
@@ -130,18 +134,10 @@ class TApplication : public TComponent {
   // A modal message box with the exception's message.
   void ShowException(Exception* E);
   // Call inside a catch block: reports the exception being handled
-  // (OnException if set, else ShowException). Never throws.
+  // (OnException if set, else ShowException). Never throws. The
+  // application sets ApplicationHandleException (Classes) to it, so the
+  // layer's guard around every event handler reports here.
   void HandleException(TObject* Sender) noexcept;
-  // Runs f; any exception it throws goes to HandleException. The layer runs
-  // every event handler through it, so no exception reaches the toolkit.
-  template <class F>
-  void Guard(TObject* Sender, F&& f) noexcept {
-    try {
-      f();
-    } catch (...) {
-      HandleException(Sender);
-    }
-  }
 
   void FormDestroyed(TForm* form);
 

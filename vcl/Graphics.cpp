@@ -3,7 +3,7 @@
 #include <cmath>
 #include <map>
 
-#include "vcl/FormReader.h"
+#include "vcl/DfmValue.h"
 
 namespace vcl {
 
@@ -23,6 +23,12 @@ bool IdentToInt(const String& ident, std::int64_t& value) {
   if (it == idents.end()) return false;
   value = it->second;
   return true;
+}
+
+std::int64_t ConstantValue(const TDfmValue& value) {
+  std::int64_t constant = 0;
+  if (value.Kind == TDfmValue::vkIdent && IdentToInt(value.Text, constant)) return constant;
+  return value.AsInteger();
 }
 
 void TFont::Changed() {
@@ -94,9 +100,9 @@ bool TFont::SetPublishedProperty(const String& name, const TDfmValue& value) {
   } else if (name == "Size") {
     SetSize(value.AsInt());
   } else if (name == "Charset") {
-    SetCharset(static_cast<TFontCharset>(value.AsInt()));
+    SetCharset(static_cast<TFontCharset>(ConstantValue(value)));
   } else if (name == "Color") {
-    SetColor(static_cast<TColor>(value.AsInteger()));
+    SetColor(static_cast<TColor>(ConstantValue(value)));
   } else if (name == "Style") {
     static const std::map<String, TFontStyle> styles{{"fsBold", fsBold},
                                                      {"fsItalic", fsItalic},

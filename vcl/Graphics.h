@@ -31,6 +31,8 @@ using TFontStyles = unsigned;  // a set of TFontStyle
 // The identifier of a colour or charset constant in a form definition
 // ("clBtnFace", "DEFAULT_CHARSET"); false if unknown.
 bool IdentToInt(const String& ident, std::int64_t& value);
+// A colour or charset property's value: an integer or such an identifier.
+std::int64_t ConstantValue(const TDfmValue& value);
 
 class TFont : public TPersistent {
  public:

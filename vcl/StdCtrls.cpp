@@ -1,7 +1,6 @@
 #include "vcl/StdCtrls.h"
 
-#include "vcl/FormReader.h"
-#include "vcl/Forms.h"
+#include "vcl/DfmValue.h"
 
 namespace vcl {
 
@@ -63,7 +62,6 @@ std::unique_ptr<backend::TControlPeer> TEdit::CreatePeer(backend::TFormPeer& par
 void TEdit::InitializePeer() {
   TWinControl::InitializePeer();
   EditPeer()->SetReadOnly(FReadOnly);
-  EditPeer()->SetAutoSelect(FAutoSelect);
 }
 
 String TEdit::GetText() const { return FPeer ? FPeer->Text() : FText; }
@@ -87,13 +85,12 @@ void TEdit::SetReadOnly(bool readOnly) {
   if (FPeer) EditPeer()->SetReadOnly(readOnly);
 }
 
-void TEdit::SetAutoSelect(bool autoSelect) {
-  FAutoSelect = autoSelect;
-  if (FPeer) EditPeer()->SetAutoSelect(autoSelect);
-}
-
 void TEdit::SelectAll() {
   if (FPeer) EditPeer()->SelectAll();
+}
+
+void TEdit::DoEnter(TEnterReason reason) {
+  if (FAutoSelect && (reason == erKeyboard || reason == erFirstActivation)) SelectAll();
 }
 
 int TEdit::GetSelStart() const { return FPeer ? EditPeer()->SelStart() : 0; }

@@ -38,7 +38,8 @@ class TEdit : public TWinControl {
 
   TProperty<TEdit, String> Text{this, &TEdit::GetText, &TEdit::SetText};
   TProperty<TEdit, bool> ReadOnly{this, &TEdit::GetReadOnly, &TEdit::SetReadOnly};
-  // Select the whole text when the field gets the focus by keyboard.
+  // Select the whole text when the field gets the focus by keyboard or by
+  // the first activation of its window; never on a mouse click.
   TProperty<TEdit, bool> AutoSelect{this, &TEdit::GetAutoSelect, &TEdit::SetAutoSelect};
   TProperty<TEdit, int> SelStart{this, &TEdit::GetSelStart, &TEdit::SetSelStart};
   TProperty<TEdit, int> SelLength{this, &TEdit::GetSelLength, &TEdit::SetSelLength};
@@ -47,6 +48,7 @@ class TEdit : public TWinControl {
   TNotifyEvent OnChange;
 
   void SelectAll();
+  void DoEnter(TEnterReason reason) override;
 
   bool SetPublishedProperty(const String& name, const TDfmValue& value) override;
   bool SetPublishedEvent(const String& name, TNotifyEvent handler) override;
@@ -64,7 +66,7 @@ class TEdit : public TWinControl {
   bool GetReadOnly() const { return FReadOnly; }
   void SetReadOnly(bool readOnly);
   bool GetAutoSelect() const { return FAutoSelect; }
-  void SetAutoSelect(bool autoSelect);
+  void SetAutoSelect(bool autoSelect) { FAutoSelect = autoSelect; }
   int GetSelStart() const;
   void SetSelStart(int start);
   int GetSelLength() const;

@@ -54,16 +54,23 @@ else
 fi
 
 pid=""
+class=$(basename "$program" .exe)
+# Ends the program and waits until its window is gone: the X server may
+# still show it a moment after the process ended, and the next start must
+# not find it.
 stop_program() {
   if [ -n "$pid" ]; then
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     pid=""
+    for _ in $(seq 1 100); do
+      [ -z "$(xdo search --onlyvisible --class "$class" 2>/dev/null)" ] && break
+      sleep 0.05
+    done
   fi
 }
 trap 'stop_program; xvfb_stop' EXIT
 
-class=$(basename "$program" .exe)
 start_program() {
   "$WINE" "$program" </dev/null >/dev/null 2>&1 &
   pid=$!

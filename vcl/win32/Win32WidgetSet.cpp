@@ -1,28 +1,33 @@
-// The Win32 widget set: window class, message loop with dialog-style
-// keyboard navigation, message boxes.
+// The Win32 backend: message loop with dialog-style keyboard navigation and
+// message boxes; the peers are Win32StdCtrls (labels, edit fields, check
+// boxes) on Win32Forms (the window).
 #include <windows.h>
 
 #include <memory>
 #include <string>
 
 #include "Utf16.h"
-#include "Win32Peers.h"
+#include "Win32Forms.h"
+#include "Win32StdCtrls.h"
 #include "vcl/Backend.h"
 
 namespace vcl::win32 {
+
+using backend::String;
+using backend::TPeerEvents;
 
 namespace {
 
 class TWin32WidgetSet final : public backend::TWidgetSet {
  public:
   void Initialize(int& /*argc*/, char** /*argv*/) override {
-    instance_ = GetModuleHandleW(nullptr);
-    TWin32Form::RegisterWindowClass(instance_);
+    FInstance = GetModuleHandleW(nullptr);
+    TWin32Form::RegisterWindowClass(FInstance);
   }
 
   std::unique_ptr<backend::TFormPeer> CreateForm(TPeerEvents& events) override {
-    if (!instance_) instance_ = GetModuleHandleW(nullptr);
-    return std::make_unique<TWin32Form>(instance_, events);
+    if (!FInstance) FInstance = GetModuleHandleW(nullptr);
+    return std::make_unique<TWin32Form>(FInstance, events);
   }
 
   std::unique_ptr<backend::TLabelPeer> CreateLabel(backend::TFormPeer& parent,
@@ -86,13 +91,17 @@ class TWin32WidgetSet final : public backend::TWidgetSet {
   // Tab, Shift+Tab, space on a check box and the like go through the dialog
   // manager of the form the message is for.
   static void Dispatch(MSG& msg) {
+    const bool keystroke = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
+    DispatchingKeystroke = keystroke;
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
-    if (TWin32Form::IsForm(root) && IsDialogMessageW(root, &msg)) return;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+    if (!(TWin32Form::IsForm(root) && IsDialogMessageW(root, &msg))) {
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+    DispatchingKeystroke = false;
   }
 
-  HINSTANCE instance_ = nullptr;
+  HINSTANCE FInstance = nullptr;
 };
 
 }  // namespace

@@ -1,0 +1,41 @@
+// The standard controls of the Qt backend: QLabel, QLineEdit and QCheckBox
+// peers, created on the form's content widget.
+#pragma once
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "vcl/qt/QtControls.h"
+
+namespace vcl::qt {
+
+class TQtLabelPeer final : public TQtControl<backend::TLabelPeer, QLabel> {
+ public:
+  explicit TQtLabelPeer(QWidget* content);
+  void SetText(const backend::String& text) override;
+  backend::String Text() const override;
+};
+
+class TQtEditPeer final : public TQtControl<backend::TEditPeer, QLineEdit> {
+ public:
+  TQtEditPeer(QWidget* content, backend::TPeerEvents& events);
+  void SetText(const backend::String& text) override;
+  backend::String Text() const override;
+  void SetReadOnly(bool readOnly) override;
+  void SelectAll() override;
+  int SelStart() const override;
+  int SelLength() const override;
+  void SetSelection(int start, int length) override;
+};
+
+class TQtCheckBoxPeer final : public TQtControl<backend::TCheckBoxPeer, QCheckBox> {
+ public:
+  TQtCheckBoxPeer(QWidget* content, backend::TPeerEvents& events);
+  void SetText(const backend::String& text) override;
+  backend::String Text() const override;
+  void SetChecked(bool checked) override;
+  bool Checked() const override;
+};
+
+}  // namespace vcl::qt

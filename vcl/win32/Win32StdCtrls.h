@@ -1,0 +1,43 @@
+// The standard controls of the Win32 backend: STATIC, EDIT and BUTTON
+// (check box) windows on a form.
+#pragma once
+
+#include "Win32Controls.h"
+
+namespace vcl::win32 {
+
+class TWin32Label final : public TChildPeer<backend::TLabelPeer> {
+ public:
+  TWin32Label(TWin32Container& container, backend::TPeerEvents& events);
+  void Command(WORD) override {}
+};
+
+class TWin32Edit final : public TChildPeer<backend::TEditPeer> {
+ public:
+  TWin32Edit(TWin32Container& container, backend::TPeerEvents& events);
+  void Command(WORD code) override;
+  HBRUSH CtlColor(HDC dc) override;
+
+  void SetReadOnly(bool readOnly) override;
+  void SelectAll() override;
+  int SelStart() const override;
+  int SelLength() const override;
+  void SetSelection(int start, int length) override;
+
+ private:
+  static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+
+  WNDPROC FOriginal = nullptr;
+  bool FMouseDown = false;
+};
+
+class TWin32CheckBox final : public TChildPeer<backend::TCheckBoxPeer> {
+ public:
+  TWin32CheckBox(TWin32Container& container, backend::TPeerEvents& events);
+  void Command(WORD code) override;
+  void SetChecked(bool checked) override;
+  bool Checked() const override;
+};
+
+}  // namespace vcl::win32
