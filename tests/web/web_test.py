@@ -180,7 +180,7 @@ class WindowBehaviour(PageTest):
                 single = json.loads(console(["--format", "json", "--", expected], ""))
                 self.assertEqual(self.state()[1], single["codes"][0]["hex"])
 
-    def test_tab_selects_a_code_and_its_button_copies_it(self):
+    def test_tab_selects_a_read_only_code_and_its_button_copies_it(self):
         self.number.send_keys("65541")
         for _ in range(4):  # the three switches, then the first code
             self.driver.switch_to.active_element.send_keys(Keys.TAB)
@@ -189,6 +189,8 @@ class WindowBehaviour(PageTest):
         self.assertEqual(self.driver.execute_script(
             "const f = document.activeElement;"
             "return f.value.substring(f.selectionStart, f.selectionEnd)"), "00.01.00.05")
+        field.send_keys("9", Keys.BACKSPACE)  # read-only: typing changes nothing
+        self.assertEqual(field.get_attribute("value"), "00.01.00.05")
         field.send_keys(Keys.TAB, Keys.TAB, Keys.TAB)  # its button, the DEC field, its button
         button = self.driver.switch_to.active_element
         self.assertEqual(button.accessible_name, "Copy DS1990 mode: DEC")
