@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # End-to-end test of the calculator window: the real program under a private
-# Xvfb, driven with real keystrokes (xdotool), results read back the way a
-# person would take them: Tab to a read-only field, Ctrl+C, and the
-# clipboard (xclip) while the program is still running.
+# Xvfb, driven with real keystrokes and clicks (xdotool), results read back
+# the way a person would take them: Tab to a field, Ctrl+C, and the
+# clipboard (xclip) while the program is still running. The scenarios are
+# those of the Windows build (tests/e2e/window_scenarios.sh).
 # Usage: scripts/e2e-window.sh [path/to/zorvel-keycalc]
 # Exit status: 0 passed, 1 failed, 77 skipped (Xvfb, xdotool or xclip missing).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=${1:-$here/../build/default/zorvel-keycalc}
 . "$here/lib/xvfb.sh"
+. "$here/../tests/e2e/window_scenarios.sh"
 
 if ! xvfb_have_tools Xvfb xdotool xclip; then
   echo "SKIP: Xvfb, xdotool and xclip are needed (scripts/setup.sh tests)"
@@ -17,43 +19,14 @@ fi
 [ -x "$exe" ] || { echo "FAIL: no program at $exe"; exit 1; }
 
 xvfb_start 1024x768x24
-xvfb_launch "$exe" '^ZORVEL Version' || { echo "FAIL: the window did not appear"; exit 1; }
-
-failures=0
-# Copies the focused field and compares the clipboard with $1 ($2 names it).
-expect_copy() {
-  local want=$1 what=$2 got="" i
-  printf 'sentinel' | xclip -selection clipboard
-  xdotool key ctrl+c
-  for i in $(seq 1 40); do
-    got=$(xclip -o -selection clipboard 2>/dev/null || true)
-    [ "$got" != "sentinel" ] && break
-    sleep 0.05
-  done
-  if [ "$got" = "$want" ]; then
-    echo "ok: $what = $got"
-  else
-    echo "FAIL: $what: expected '$want', clipboard has '$got'"
-    failures=$((failures + 1))
-  fi
+# No window manager: the X window is the client area.
+scenario_start() {
+  xvfb_launch "$exe" '^ZORVEL Version' || return 1
+  scenario_window=$XVFB_APP_WINDOW
+  scenario_origin=0,0
 }
-keys() { xdotool key --delay 20 "$@"; }  # XTEST: real key events
+scenario_stop() { xvfb_close_app; }
 
-# Focus starts in the number field with its text selected: typing replaces it.
-xdotool type --delay 20 65541
-keys Tab Tab Tab Tab                      # CheckBox1..3, then Edit2 (DS1990 decimal)
-expect_copy "1.5" "DS1990 decimal of 65541"
-keys Tab Tab Tab Tab Tab Tab              # Edit8 (DS1990 hexadecimal)
-expect_copy "00.01.00.05" "DS1990 hexadecimal of 65541"
-
-# The leading-zeros box, ticked with the space bar, changes the decimal result.
-keys shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab  # back to CheckBox3
-keys space Tab
-expect_copy "1.00005" "DS1990 decimal with leading zeros"
-
-# Typing into a read-only field changes nothing.
-xdotool type --delay 20 999
-expect_copy "1.00005" "read-only field after typing"
-
-kill -0 "$XVFB_APP_PID" 2>/dev/null || { echo "FAIL: the program ended"; failures=$((failures + 1)); }
-[ "$failures" -eq 0 ] && echo "PASS" || exit 1
+run_window_scenarios
+[ "$scenario_failures" -eq 0 ] || { echo "$scenario_failures scenario(s) failed"; exit 1; }
+echo "PASS"

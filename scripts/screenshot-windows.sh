@@ -17,21 +17,11 @@ exe=$(find "$build_dir" -name zorvel-keycalc.exe | head -1)
 
 xvfb_start 1024x768x24
 wine_env "$build_dir"
-pid=""
-trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null; wine_stop; xvfb_stop' EXIT
+trap 'wine_close_app; wine_stop; xvfb_stop' EXIT
 wine_restart # Wine's desktop process must draw on this display
-"$WINE" "$exe" </dev/null >/dev/null 2>&1 &
-pid=$!
-window=""
-for _ in $(seq 1 200); do
-  window=$(xdotool search --onlyvisible --class zorvel-keycalc 2>/dev/null | head -1 || true)
-  [ -n "$window" ] && break
-  sleep 0.05
-done
-[ -n "$window" ] || { echo "screenshot-windows.sh: no window appeared" >&2; exit 1; }
-xdotool windowfocus --sync "$window"
+wine_launch "$exe" || { echo "screenshot-windows.sh: no window appeared" >&2; exit 1; }
 xdotool type --delay 20 "$number"
 sleep 0.5
 mkdir -p "$(dirname "$output")"
-import -window "$window" "$output"
+import -window "$WINE_APP_WINDOW" "$output"
 echo "$output: $(identify -format '%wx%h' "$output")"

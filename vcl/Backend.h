@@ -3,9 +3,9 @@
 //
 // Exactly one backend is linked into a program, chosen by the build:
 // vcl/qt/ (Qt 6 Widgets) or vcl/win32/ (plain Win32 controls). The backend
-// implements TWidgetSet and the peers below; it includes its toolkit's
-// headers only in its own .cpp files. The layer's public headers include
-// this header at most, never a toolkit header.
+// implements TWidgetSet and the peers below; its toolkit's headers are
+// included only in its own folder. The layer's headers include this header
+// at most, never a toolkit header.
 //
 // Coordinates are device-independent pixels (96 per inch) relative to the
 // parent's client area. Texts are UTF-8. Colours are TColor values:

@@ -3,10 +3,8 @@
 // declares, and the registry of component classes the form reader creates.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <map>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <type_traits>

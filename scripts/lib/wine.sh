@@ -4,6 +4,10 @@
 #   wine_start           create the prefix if missing, start the server
 #   wine_stop            stop the server and every Wine process of the prefix
 #   wine_restart         wine_stop, then wine_start
+#   wine_launch PROGRAM.exe  start a window program (WINE_APP_PID), wait
+#                        until a visible window of its class appears and
+#                        focus it (WINE_APP_WINDOW); status 1 if none did
+#   wine_close_app       end that program; returns once its window is gone
 # Window programs of one server share Wine's desktop process, which draws on
 # the X display of the program that started it (or on none, if started
 # without DISPLAY). Start the X server and export DISPLAY first; a script
@@ -77,4 +81,41 @@ wine_stop() {
 wine_restart() {
   wine_stop
   wine_start
+}
+
+WINE_APP_PID=""
+WINE_APP_WINDOW=""
+WINE_APP_CLASS=""
+
+wine_launch() {
+  local _
+  WINE_APP_CLASS=$(basename "$1" .exe)
+  "$WINE" "$1" </dev/null >/dev/null 2>&1 &
+  WINE_APP_PID=$!
+  WINE_APP_WINDOW=""
+  for _ in $(seq 1 200); do
+    WINE_APP_WINDOW=$(timeout 5 xdotool search --onlyvisible --class "$WINE_APP_CLASS" 2>/dev/null |
+      head -1)
+    [ -n "$WINE_APP_WINDOW" ] && break
+    sleep 0.05
+  done
+  [ -n "$WINE_APP_WINDOW" ] || {
+    echo "wine.sh: no window of $WINE_APP_CLASS appeared" >&2
+    return 1
+  }
+  timeout 10 xdotool windowfocus --sync "$WINE_APP_WINDOW"
+}
+
+wine_close_app() {
+  local _
+  [ -n "$WINE_APP_PID" ] || return 0
+  kill "$WINE_APP_PID" 2>/dev/null
+  wait "$WINE_APP_PID" 2>/dev/null
+  WINE_APP_PID=""
+  # The X server may still show the window a moment after the program ended:
+  # the next launch must not find it.
+  for _ in $(seq 1 100); do
+    [ -z "$(timeout 5 xdotool search --onlyvisible --class "$WINE_APP_CLASS" 2>/dev/null)" ] && break
+    sleep 0.05
+  done
 }

@@ -12,6 +12,7 @@
 # xvfb_launch PROGRAM TITLE_REGEX starts PROGRAM on that display (in the
 # background, XVFB_APP_PID; with a private XDG_RUNTIME_DIR) and waits until a
 # window whose title matches appears, then focuses it (XVFB_APP_WINDOW);
+# xvfb_close_app ends the program and returns once its window is gone;
 # xvfb_stop ends the program too.
 # xvfb_have_tools NAME... reports (status 1) whether the named programs are
 # all installed, so that a test can skip when they are not.
@@ -40,16 +41,30 @@ _xvfb_answers() {
   fi
 }
 
-xvfb_stop() {
+xvfb_close_app() {
+  local _
   if [ -n "$XVFB_APP_PID" ]; then
     kill "$XVFB_APP_PID" 2>/dev/null || true
     wait "$XVFB_APP_PID" 2>/dev/null || true
     XVFB_APP_PID=""
   fi
+  # The server may still show the window a moment after the program ended:
+  # the next launch must not find it.
+  if [ -n "$XVFB_APP_WINDOW" ]; then
+    for _ in $(seq 1 100); do
+      timeout 5 xdotool getwindowname "$XVFB_APP_WINDOW" >/dev/null 2>&1 || break
+      sleep 0.05
+    done
+    XVFB_APP_WINDOW=""
+  fi
   if [ -n "$XVFB_APP_RUNTIME" ]; then
     rm -rf "$XVFB_APP_RUNTIME"
     XVFB_APP_RUNTIME=""
   fi
+}
+
+xvfb_stop() {
+  xvfb_close_app
   if [ -n "$XVFB_PID" ]; then
     kill "$XVFB_PID" 2>/dev/null || true
     wait "$XVFB_PID" 2>/dev/null || true
@@ -89,7 +104,12 @@ xvfb_launch() {
   XVFB_APP_RUNTIME=$(mktemp -d)
   env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$XVFB_APP_RUNTIME" "$program" &
   XVFB_APP_PID=$!
-  XVFB_APP_WINDOW=$(timeout 20 xdotool search --sync --name "$title" | head -n 1)
+  local _
+  for _ in $(seq 1 400); do
+    XVFB_APP_WINDOW=$(timeout 5 xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    [ -n "$XVFB_APP_WINDOW" ] && break
+    sleep 0.05
+  done
   [ -n "$XVFB_APP_WINDOW" ] || return 1
-  xdotool windowfocus --sync "$XVFB_APP_WINDOW"
+  timeout 10 xdotool windowfocus --sync "$XVFB_APP_WINDOW"
 }

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -59,6 +60,20 @@ class WindowTest : public testing::Test {
   static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
   }
+  // Runs what the toolkit deferred (queued calls, zero-time timers), so a
+  // reading sees what the user would see.
+  static void LetEventsRun() { QTest::qWait(50); }
+
+  // An AutoSize label is as large as its caption in its widget's font (an
+  // empty caption measures as one space).
+  static void ExpectFitsItsCaption(const TControl* label) {
+    const QFontMetrics metrics(WidgetOf(label)->font());
+    const std::string caption = label->Caption.Get();
+    const QString text = caption.empty() ? QStringLiteral(" ") : QString::fromStdString(caption);
+    EXPECT_EQ(label->Width, metrics.horizontalAdvance(text))
+        << label->Name << " '" << caption << "'";
+    EXPECT_EQ(label->Height, metrics.height()) << label->Name;
+  }
 
   // The 12 written output slots: label caption and field text of each.
   struct TSlot {
@@ -84,6 +99,7 @@ class WindowTest : public testing::Test {
       auto* label = dynamic_cast<TLabel*>(Form->FindComponent(slot.Label));
       const std::string caption = label->Caption;
       EXPECT_EQ(caption, Edit(slot.Edit)->Text.Get()) << "slot " << slot.Slot;
+      ExpectFitsItsCaption(label);
       texts[slot.Slot] = caption;
     }
     return texts;
@@ -182,7 +198,7 @@ TEST_F(WindowTest, StartUpStateOfEveryComponent) {
     if (c.Width != 0)
       EXPECT_EQ(control->Width, c.Width);
     else
-      EXPECT_GT(control->Width, 0);
+      ExpectFitsItsCaption(control);
     // The widget is where the layer says.
     EXPECT_EQ(WidgetOf(control)->geometry(),
               QRect(control->Left, control->Top, control->Width, control->Height));
@@ -363,25 +379,36 @@ TEST_F(WindowTest, TabCycleWrapsBothWays) {
 
 TEST_F(WindowTest, AutoSelectByFirstActivationAndKeyboardNotByMouse) {
   ShowActive();
+  LetEventsRun();
   TEdit* edit1 = Edit("Edit1");
   EXPECT_EQ(FocusedName(), "Edit1");
   EXPECT_EQ(edit1->SelStart, 0);
   EXPECT_EQ(edit1->SelLength, static_cast<int>(edit1->Text.Get().size())) << "first activation";
 
   for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab);
+  LetEventsRun();
   TEdit* edit2 = Edit("Edit2");
   ASSERT_EQ(FocusedName(), "Edit2");
   EXPECT_EQ(edit2->SelLength, static_cast<int>(edit2->Text.Get().size())) << "Tab";
   Key(Qt::Key_Backtab, Qt::ShiftModifier);
   Key(Qt::Key_Tab);
+  LetEventsRun();
   EXPECT_EQ(edit2->SelLength, static_cast<int>(edit2->Text.Get().size())) << "Shift+Tab, Tab";
 
   TEdit* edit8 = Edit("Edit8");
   QTest::mouseClick(WidgetOf(edit8), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
+  LetEventsRun();
   EXPECT_EQ(FocusedName(), "Edit8");
   EXPECT_EQ(edit8->SelLength, 0) << "mouse click places the caret";
   QTest::mouseClick(WidgetOf(edit1), Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
+  LetEventsRun();
   EXPECT_EQ(edit1->SelLength, 0);
+
+  // Entering by the program selects nothing.
+  edit2->SetFocus();
+  LetEventsRun();
+  EXPECT_EQ(FocusedName(), "Edit2");
+  EXPECT_EQ(edit2->SelLength, 0) << "SetFocus";
 }
 
 TEST_F(WindowTest, TypingReplacesTheSelectedNumber) {

@@ -8,8 +8,8 @@
 namespace vcl::win32 {
 
 namespace {
+
 constexpr int FirstControlId = 100;
-}  // namespace
 
 std::wstring TextOf(HWND hwnd) {
   const int length = GetWindowTextLengthW(hwnd);
@@ -19,6 +19,8 @@ std::wstring TextOf(HWND hwnd) {
   text.resize(static_cast<std::size_t>(std::max(copied, 0)));
   return text;
 }
+
+}  // namespace
 
 backend::String WindowText(HWND hwnd) { return hwnd ? Narrow(TextOf(hwnd)) : backend::String{}; }
 

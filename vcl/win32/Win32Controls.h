@@ -5,8 +5,6 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "Win32Graphics.h"
 #include "vcl/Backend.h"
 
@@ -38,7 +36,7 @@ class TWin32Container {
 // the focus meanwhile gets it by keyboard (Tab, Shift+Tab).
 inline bool DispatchingKeystroke = false;
 
-std::wstring TextOf(HWND hwnd);
+// The window's text in UTF-8.
 backend::String WindowText(HWND hwnd);
 
 class TWin32Child {

@@ -1,0 +1,85 @@
+# The calculator window's end-to-end scenarios, one table for every build:
+# the Linux program under Xvfb (scripts/e2e-window.sh) and the Windows
+# program under Wine (tests/windows/keycalc_e2e.sh). Each scenario starts
+# the program afresh, types into the number field (focused, its text
+# selected), presses keys, then copies the focused field with Ctrl+C and
+# compares the clipboard, as a person would read a result.
+#
+# Source it, define the launcher's two functions, then call
+# run_window_scenarios; it sets scenario_failures.
+#   scenario_start   start the program and focus its window; set
+#                    scenario_window (the X window) and scenario_origin
+#                    ("X,Y": where the client area starts in that window)
+#   scenario_stop    end the program; return once its window is gone
+#
+# Tab order of the window: Edit1 (number), CheckBox1 (jumper 4), CheckBox2
+# (jumper 5), CheckBox3 (leading zeros), Edit2..Edit7 (decimal codes),
+# Edit8..Edit13 (hexadecimal codes); it wraps at both ends.
+
+# NAME | TEXT TYPED INTO Edit1 | KEYS PRESSED THEN | WHAT Ctrl+C COPIES
+# A key "click@X,Y" clicks at X,Y of the client area: (296,26) is in Edit1
+# (96,16 233x21), right of its text.
+window_scenarios=(
+  "first decimal code|65541|Tab Tab Tab Tab|1.5"
+  "decimal code of a long number|+71234567890|Tab Tab Tab Tab|38377.16082"
+  "first hexadecimal code|+71234567890|Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab|95.E9.3E.D2"
+  "hexadecimal code of 65541|65541|Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab|00.01.00.05"
+  "Shift+Tab wraps to the last field|+71234567890|shift+Tab|00.95.E9.3E.D2"
+  "Tab wraps back to the number|+71234567890|$(printf 'Tab %.0s' $(seq 1 16))|+71234567890"
+  "space ticks leading zeros|65541|Tab Tab Tab space Tab|1.00005"
+  "jumpers 4 and 5 set: key 0|65541|Tab space Tab space Tab Tab|0.0"
+  "result fields ignore typing|65541|Tab Tab Tab Tab 7 8 BackSpace|1.5"
+  "a click does not select the number|65541|Tab click@296,26 0 Tab Tab Tab Tab|10.50"
+)
+
+# No X client may wait forever on a program that stopped answering.
+_scenario_xdo() { timeout 10 xdotool "$@"; }
+_scenario_clip() { timeout 5 xclip "$@"; }
+
+# Puts a sentinel into the clipboard, presses Ctrl+C in the running program
+# and prints what the clipboard then holds (the sentinel if nothing was
+# copied).
+_scenario_copy() {
+  local text="" _
+  printf '(nothing copied)' | _scenario_clip -selection clipboard -i >/dev/null 2>&1
+  _scenario_xdo key ctrl+c
+  for _ in $(seq 1 100); do
+    text=$(_scenario_clip -o -selection clipboard 2>/dev/null)
+    [ "$text" != '(nothing copied)' ] && break
+    sleep 0.05
+  done
+  printf '%s' "$text"
+}
+
+run_window_scenarios() {
+  local entry name typed keys expected key x y ox oy got
+  scenario_failures=0
+  for entry in "${window_scenarios[@]}"; do
+    IFS='|' read -r name typed keys expected <<<"$entry"
+    if ! scenario_start; then
+      echo "FAIL $name: the window did not appear"
+      scenario_failures=$((scenario_failures + 1))
+      scenario_stop
+      continue
+    fi
+    IFS=',' read -r ox oy <<<"$scenario_origin"
+    _scenario_xdo type --delay 15 "$typed"
+    for key in $keys; do
+      case "$key" in
+        click@*)
+          IFS=',' read -r x y <<<"${key#click@}"
+          _scenario_xdo mousemove --window "$scenario_window" $((ox + x)) $((oy + y)) click 1
+          ;;
+        *) _scenario_xdo key "$key" ;;
+      esac
+    done
+    got=$(_scenario_copy)
+    if [ "$got" = "$expected" ]; then
+      echo "ok   $name: '$got'"
+    else
+      echo "FAIL $name: typed '$typed', pressed '$keys': expected '$expected', got '$got'"
+      scenario_failures=$((scenario_failures + 1))
+    fi
+    scenario_stop
+  done
+}
