@@ -6,7 +6,7 @@
 #   tests    GoogleTest, clang with libFuzzer, Xvfb and the tools of the window tests
 #   windows  MinGW-w64 and Wine, to build and test the Windows .exe files
 #   bench    Google Benchmark and hyperfine
-#   web      Emscripten for the web page, Chromium and Selenium to test it
+#   web      Emscripten for the web page, Chromium, Selenium and fonts to test it
 # Packages already present are skipped; safe to run again. Runs apt-get as
 # root, through sudo otherwise.
 set -euo pipefail
@@ -17,7 +17,7 @@ declare -A groups=(
   [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick"
   [bench]="libbenchmark-dev hyperfine x11-utils libx11-dev python3"
-  [web]="cmake ninja-build emscripten nodejs node-acorn python3 chromium chromium-driver python3-selenium"
+  [web]="cmake ninja-build emscripten nodejs node-acorn python3 chromium chromium-driver python3-selenium fonts-dejavu-core"
 )
 
 wanted=()
