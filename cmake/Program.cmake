@@ -11,8 +11,13 @@ zorvel_warnings(zorvel_form)
 add_executable(zorvel-keycalc WIN32 ${PROJECT_SOURCE_DIR}/Project1.cpp)
 target_link_libraries(zorvel-keycalc PRIVATE zorvel_form)
 zorvel_warnings(zorvel-keycalc)
-# On Windows the backend adds the program's .rc (MAINICON, version) to WIN32
-# executables itself (vcl/win32/CMakeLists.txt).
+# On Windows the backend adds the program's .rc (manifest, MAINICON, version)
+# to WIN32 executables itself (vcl/win32/CMakeLists.txt); the resource
+# compiler does not track the files the .rc names.
+if(CMAKE_RC_COMPILER_LOADED)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/res/Project1.rc PROPERTIES
+    OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/res/zorvel-keycalc.manifest;${PROJECT_SOURCE_DIR}/res/MAINICON.ico")
+endif()
 
 install(TARGETS zorvel-keycalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(NOT WIN32)

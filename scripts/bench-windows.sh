@@ -2,8 +2,8 @@
 # Figures of the Windows window program: size of zorvel-keycalc.exe, its
 # start-up to the first map of its window under Wine (server already running)
 # and its resident memory, each against the least Win32 window of the same
-# size built here with the same toolchain and flags. Medians of RUNS runs
-# (default 10), the two programs alternating.
+# size built here with the same toolchain, flags and application manifest.
+# Medians of RUNS runs (default 10), the two programs alternating.
 # Usage: scripts/bench-windows.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,11 +17,16 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows --target zorvel-keycalc >/dev/null
 [ -f "$exe" ] || exe=$(find "$build_dir" -name zorvel-keycalc.exe | head -1)
 
+# The baseline carries the calculator's application manifest, so that both
+# start with the same activation context and DPI awareness.
 baseline=$build_dir/bench/least_window.exe
 mkdir -p "$(dirname "$baseline")"
+printf '1 24 "%s"\n' "$PWD/res/zorvel-keycalc.manifest" >"$build_dir/bench/least_window.rc"
+x86_64-w64-mingw32-windres "$build_dir/bench/least_window.rc" -O coff \
+  -o "$build_dir/bench/least_window.res.o"
 x86_64-w64-mingw32-g++-posix -std=c++20 -Os -ffunction-sections -fdata-sections \
-  -DUNICODE -D_UNICODE bench/windows/least_window.cpp -o "$baseline" \
-  -static -s -mwindows -Wl,--gc-sections
+  -DUNICODE -D_UNICODE bench/windows/least_window.cpp "$build_dir/bench/least_window.res.o" \
+  -o "$baseline" -static -s -mwindows -Wl,--gc-sections
 
 echo "size: $(basename "$exe") $(stat -c %s "$exe") bytes," \
   "$(basename "$baseline") $(stat -c %s "$baseline") bytes"

@@ -5,21 +5,34 @@
 # processes are started first with their standard streams on /dev/null, so
 # that none of them holds ctest's pipes, and stopped at the end.
 # Wine draws on one private Xvfb display started here, which the window
-# tests use too (ZORVEL_WINE_DISPLAY).
+# tests use too (ZORVEL_WINE_DISPLAY); a second prefix at 144 dpi serves the
+# scaling tests.
 # Usage: scripts/test-windows.sh [ctest arguments...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/xvfb.sh
 . scripts/lib/wine.sh
+. scripts/lib/wine-dpi.sh
 
 build_dir=build/windows
 cmake --preset windows >/dev/null
 cmake --build --preset windows
 
-wine_env "$build_dir"
-trap 'wine_stop; xvfb_stop' EXIT
-if xvfb_have_tools Xvfb && xvfb_start 1024x768x24; then
+# Two prefixes: the build tree's own at 96 dpi, and one at 144 dpi for the
+# scaling tests; each server draws on our display.
+stop_wine() {
+  wine_dpi_env "$build_dir" 144
+  wine_stop
+  wine_env "$build_dir"
+  wine_stop
+}
+trap 'stop_wine; xvfb_stop' EXIT
+if xvfb_have_tools Xvfb && xvfb_start 1280x1024x24; then
   export ZORVEL_WINE_DISPLAY=$DISPLAY
 fi
+wine_dpi_env "$build_dir" 144
+wine_stop
+wine_dpi_start
+wine_env "$build_dir"
 wine_restart
 ctest --preset windows "$@"

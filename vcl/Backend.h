@@ -7,18 +7,21 @@
 // included only in its own folder. The layer's headers include this header
 // at most, never a toolkit header.
 //
-// Coordinates are device-independent pixels (96 per inch) relative to the
-// parent's client area. Texts are UTF-8. Colours are TColor values:
+// Coordinates are pixels relative to the parent's client area, at the DPI
+// the form's peer reports (TFormPeer::PixelsPerInch): a toolkit that works
+// in device-independent pixels (Qt) reports 96 and scales by itself; one
+// that works in physical pixels (Win32) reports its window's DPI, and the
+// layer scales the form to it. Texts are UTF-8. Colours are TColor values:
 // 0x00BBGGRR, or 0x80000000 | index for a system colour (COLOR_BTNFACE =
 // 15, COLOR_WINDOWTEXT = 8, COLOR_WINDOW = 5), resolved by the backend.
 //
 // Who decides what: the layer decides every rule the user sees the same on
 // each platform (which control gets the focus when the window is first
 // activated, when an edit field selects its text on entering, how far the
-// form's content reaches for scrolling). A backend reports what happened
-// (TPeerEvents) and carries out what it is told; it keeps the toolkit's
-// own habits from deciding in its place (e.g. a toolkit that selects a
-// field's text on Tab by itself).
+// form's content reaches for scrolling, how the form scales to a DPI). A
+// backend reports what happened (TPeerEvents) and carries out what it is
+// told; it keeps the toolkit's own habits from deciding in its place (e.g. a
+// toolkit that selects a field's text on Tab by itself).
 //
 // Event flow: a peer reports what the user (or a programmatic change) did
 // by calling the TPeerEvents it was created with. The layer decides whether
@@ -54,6 +57,10 @@ struct TExtent {
   int Height = 0;
 };
 
+struct TBounds {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
 // Why a control got the focus.
 enum class TEnterCause {
   Keyboard,  // Tab, Shift+Tab or a shortcut
@@ -75,6 +82,9 @@ class TPeerEvents {
   virtual void PeerClicked() {}
   // The form's window was asked to close by the user or the system.
   virtual void PeerCloseRequested() {}
+  // The form's window moved to a screen of another DPI; the system suggests
+  // these outer bounds for it there.
+  virtual void PeerDpiChanged(int /*dpi*/, TBounds /*suggested*/) {}
 
  protected:
   TPeerEvents() = default;
@@ -142,6 +152,8 @@ class TFormPeer : public TControlPeer {
   // Width and height the window frame adds around the client area (0x0
   // without a window manager, or before the first show).
   virtual TExtent FrameExtent() const = 0;
+  // Pixels per inch of the window's screen, in the coordinates above.
+  virtual int PixelsPerInch() const = 0;
 };
 
 class TWidgetSet {

@@ -71,6 +71,21 @@ void TControl::SetBounds(int left, int top, int width, int height) {
   if (FParent != nullptr) FParent->ControlsChanged();
 }
 
+namespace {
+// number * M / D rounded to the nearest whole, halves away from zero.
+int MulDiv(int number, int M, int D) {
+  const long long product = static_cast<long long>(number) * M;
+  return static_cast<int>((product >= 0 ? product + D / 2 : product - D / 2) / D);
+}
+}  // namespace
+
+void TControl::ChangeScale(int M, int D) {
+  SetBounds(MulDiv(FLeft, M, D), MulDiv(FTop, M, D), MulDiv(FWidth, M, D), MulDiv(FHeight, M, D));
+  // An inherited font follows the parent's; a form's is its own.
+  if (!FParentFont || FParent == nullptr) FFont->Height = MulDiv(FFont->Height, M, D);
+  AdjustBounds();
+}
+
 void TControl::PeerSetBounds() { FPeer->SetBounds(FLeft, FTop, FWidth, FHeight); }
 
 void TControl::SetParent(TWinControl* parent) {
@@ -190,6 +205,11 @@ void TWinControl::SetTabStop(bool tabStop) {
 void TWinControl::FontChanged() {
   TControl::FontChanged();
   for (TControl* control : FControls) control->ParentFontChanged(*GetFont());
+}
+
+void TWinControl::ChangeScale(int M, int D) {
+  TControl::ChangeScale(M, D);
+  for (TControl* control : FControls) control->ChangeScale(M, D);
 }
 
 void TWinControl::SetFocus() {

@@ -36,6 +36,9 @@ class TControl : public TComponent, protected backend::TPeerEvents {
   TProperty<TControl, TWinControl*> Parent{this, &TControl::GetParent, &TControl::SetParent};
 
   void SetBounds(int left, int top, int width, int height);
+  // Scales position, size and an own font by M/D (the form changing DPI);
+  // an AutoSize control then measures its text again.
+  virtual void ChangeScale(int M, int D);
   void Show() { SetVisible(true); }
   void Hide() { SetVisible(false); }
 
@@ -112,6 +115,8 @@ class TWinControl : public TControl {
   TControl* Controls(int index) const { return FControls.at(index); }
   void SetFocus();
   bool Focused() const;
+  // Scales the control, then its children.
+  void ChangeScale(int M, int D) override;
   // The control got the focus (edit fields select their text here).
   virtual void DoEnter(TEnterReason /*reason*/) {}
 

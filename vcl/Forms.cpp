@@ -76,8 +76,28 @@ void TForm::ReadFormText(std::string_view text, const String& sourceName) {
 
 void TForm::Loaded() {
   TWinControl::Loaded();
+  ScaleForPPI(FormPeer().PixelsPerInch());
   TabOrderChanged();
   ControlsChanged();
+}
+
+void TForm::ScaleForPPI(int NewPPI) {
+  if (NewPPI <= 0 || FPixelsPerInch <= 0 || NewPPI == FPixelsPerInch) return;
+  ChangeScale(NewPPI, FPixelsPerInch);
+  FPixelsPerInch = NewPPI;
+}
+
+void TForm::ChangeScale(int M, int D) {
+  const int left = FLeft, top = FTop;
+  TWinControl::ChangeScale(M, D);
+  SetBounds(left, top, FWidth, FHeight);
+}
+
+void TForm::PeerDpiChanged(int dpi, backend::TBounds suggested) {
+  Guard(this, [&] {
+    ScaleForPPI(dpi);
+    SetBounds(suggested.Left, suggested.Top, suggested.Width, suggested.Height);
+  });
 }
 
 void TForm::DoCreate() {

@@ -29,6 +29,8 @@ class TForm : public TWinControl {
   TProperty<TForm, int> ClientWidth{this, &TForm::GetClientWidth, &TForm::SetClientWidth};
   TProperty<TForm, int> ClientHeight{this, &TForm::GetClientHeight, &TForm::SetClientHeight};
   TProperty<TForm, TColor> Color{this, &TForm::GetColor, &TForm::SetColor};
+  // The DPI the form's coordinates and font are for: the form definition's
+  // (96), until the form is scaled to its window's (ScaleForPPI).
   TProperty<TForm, int> PixelsPerInch{this, &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch};
   TProperty<TForm, int> TextHeight{this, &TForm::GetTextHeight, &TForm::SetTextHeight};
   TProperty<TForm, bool> OldCreateOrder{this, &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder};
@@ -39,6 +41,14 @@ class TForm : public TWinControl {
   // The control that has the focus within this form, or nullptr.
   TWinControl* ActiveControl() const;
   void Close();
+  // Scales the form from PixelsPerInch to NewPPI, which it then has: the
+  // controls' positions and sizes and the font heights, by NewPPI /
+  // PixelsPerInch. Once the definition is read the form scales itself to its
+  // window's DPI, and again when the window moves to another DPI.
+  void ScaleForPPI(int NewPPI);
+  // The window keeps its place on the screen; its size, font and controls
+  // scale.
+  void ChangeScale(int M, int D) override;
 
   // Reads the form definition registered for ClassName(), then raises
   // OnCreate. TApplication::CreateForm calls it.
@@ -54,6 +64,8 @@ class TForm : public TWinControl {
  protected:
   std::unique_ptr<backend::TControlPeer> CreatePeer(backend::TFormPeer& parent) override;
   void PeerCloseRequested() override;
+  // Scales to the new DPI and takes the suggested outer bounds.
+  void PeerDpiChanged(int dpi, backend::TBounds suggested) override;
   // The first activation of the window gives the focus to the first
   // control of the tab order.
   void PeerActivated() override;

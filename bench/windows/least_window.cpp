@@ -1,5 +1,6 @@
 // The least Win32 window: one CreateWindowExW of the calculator's outer size
-// (599x410), shown, and a message loop. The baseline of bench-windows.sh.
+// (599x410), shown, and a message loop. The baseline of bench-windows.sh,
+// which links the calculator's application manifest into it.
 #include <windows.h>
 
 namespace {

@@ -10,6 +10,7 @@
 #   scenario_start   start the program and focus its window; set
 #                    scenario_window (the X window) and scenario_origin
 #                    ("X,Y": where the client area starts in that window)
+# and, where the window is scaled, scenario_dpi (its DPI; default 96).
 #   scenario_stop    end the program; return once its window is gone
 #
 # Tab order of the window: Edit1 (number), CheckBox1 (jumper 4), CheckBox2
@@ -17,8 +18,9 @@
 # Edit8..Edit13 (hexadecimal codes); it wraps at both ends.
 
 # NAME | TEXT TYPED INTO Edit1 | KEYS PRESSED THEN | WHAT Ctrl+C COPIES
-# A key "click@X,Y" clicks at X,Y of the client area: (296,26) is in Edit1
-# (96,16 233x21), right of its text.
+# A key "click@X,Y" clicks at X,Y of the client area as designed (at 96
+# dpi, scaled to scenario_dpi): (296,26) is in Edit1 (96,16 233x21), right
+# of its text.
 window_scenarios=(
   "first decimal code|65541|Tab Tab Tab Tab|1.5"
   "decimal code of a long number|+71234567890|Tab Tab Tab Tab|38377.16082"
@@ -68,6 +70,8 @@ run_window_scenarios() {
       case "$key" in
         click@*)
           IFS=',' read -r x y <<<"${key#click@}"
+          x=$((x * ${scenario_dpi:-96} / 96))
+          y=$((y * ${scenario_dpi:-96} / 96))
           _scenario_xdo mousemove --window "$scenario_window" $((ox + x)) $((oy + y)) click 1
           ;;
         *) _scenario_xdo key "$key" ;;

@@ -141,6 +141,46 @@ TEST_F(LayerTest, OnCreateExceptionIsShownAndTheWindowStillOpens) {
 }
 
 // Closing the main form's window ends the message loop.
+struct TPlace {
+  int Left, Top, Width, Height;
+  bool operator==(const TPlace&) const = default;
+};
+TPlace PlaceOf(const TControl* c) { return {c->Left, c->Top, c->Width, c->Height}; }
+
+// Qt lays out in device-independent pixels: its backend reports 96 dpi and
+// the form stays as designed. Scaled to 144 dpi (what the Win32 backend does
+// on such a screen) positions, sizes and fonts grow by half, rounded; the
+// window keeps its place; an AutoSize label measures its text again; back at
+// 96 everything is where it was.
+TEST_F(LayerTest, ScalesToAnotherDpiAndBack) {
+  Create();
+  EXPECT_EQ(Form->PixelsPerInch, 96);
+  const TPlace form96 = PlaceOf(Form), title96 = PlaceOf(Form->Title);
+  ASSERT_EQ(PlaceOf(Form->Input), (TPlace{8, 32, 121, 21}));
+
+  Form->ScaleForPPI(144);
+  EXPECT_EQ(Form->PixelsPerInch, 144);
+  EXPECT_EQ(PlaceOf(Form), (TPlace{form96.Left, form96.Top, 450, 300}));
+  EXPECT_EQ(PlaceOf(Form->Input), (TPlace{12, 48, 182, 32})) << "121 * 1.5 = 181.5: 182";
+  EXPECT_EQ(PlaceOf(Form->Option), (TPlace{12, 96, 146, 26}));
+  EXPECT_EQ(Form->Font->Height, -17) << "-16.5, away from zero";
+  EXPECT_EQ(Form->Input->Font->Height, -17) << "inherited";
+  const TPlace title144 = PlaceOf(Form->Title);
+  EXPECT_EQ(title144.Left, 12);
+  EXPECT_EQ(title144.Top, 12);
+  const backend::TExtent text = Form->Title->Peer()->MeasureText(Form->Title->Caption);
+  EXPECT_EQ(title144.Width, text.Width) << "measured again in the larger font";
+  EXPECT_EQ(title144.Height, text.Height);
+  EXPECT_GT(title144.Width, title96.Width * 5 / 4);
+
+  Form->ScaleForPPI(96);
+  EXPECT_EQ(PlaceOf(Form), form96);
+  EXPECT_EQ(PlaceOf(Form->Input), (TPlace{8, 32, 121, 21}));
+  EXPECT_EQ(PlaceOf(Form->Option), (TPlace{8, 64, 97, 17}));
+  EXPECT_EQ(PlaceOf(Form->Title), title96);
+  EXPECT_EQ(Form->Font->Height, -11);
+}
+
 TEST_F(LayerTest, ClosingTheMainFormEndsRun) {
   Create();
   ASSERT_EQ(Application->MainForm.Get(), Form);

@@ -3,18 +3,22 @@
 # Wine and Xvfb: the end-to-end scenarios every build runs
 # (tests/e2e/window_scenarios.sh), then what only this build can show: the
 # labels' texts read from outside, and Alt+F4 ending the program.
-#   keycalc_e2e.sh BUILD_DIR PROGRAM.exe WINDOW_TEXTS.exe
-# WINDOW_TEXTS.exe lists the texts of the window's controls (labels too).
+#   keycalc_e2e.sh BUILD_DIR PROGRAM.exe WINDOW_LAYOUT.exe [DPI]
+# WINDOW_LAYOUT.exe lists the window's controls with their texts (labels
+# too). With DPI (other than 96) it runs in the Wine prefix of that DPI
+# (scripts/lib/wine-dpi.sh), where the window is scaled.
 # Exits 77 (skipped) when Xvfb, xdotool or xclip is missing. Uses the X
 # display in ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else
 # starts its own Xvfb and restarts the Wine server on it.
 set -uo pipefail
 build_dir=$1
 program=$2
-window_texts=$3
+window_layout=$3
+dpi=${4:-96}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
+. "$root/scripts/lib/wine-dpi.sh"
 . "$root/tests/e2e/window_scenarios.sh"
 
 xvfb_have_tools Xvfb xdotool xclip || {
@@ -27,7 +31,7 @@ xvfb_have_tools Xvfb xdotool xclip || {
 own_display() {
   local attempt
   for attempt in 1 2 3 4 5; do
-    xvfb_start 1024x768x24 || return 1
+    xvfb_start 1280x1024x24 || return 1
     sleep 0.3
     kill -0 "$XVFB_PID" 2>/dev/null && return 0
     xvfb_stop
@@ -42,21 +46,31 @@ else
 fi
 # No X client may wait forever on a program that stopped answering.
 xdo() { timeout 10 xdotool "$@"; }
-wine_env "$build_dir"
-if [ -n "${ZORVEL_WINE_DISPLAY-}" ]; then
+if [ "$dpi" = 96 ]; then
+  wine_env "$build_dir"
+  [ -n "${ZORVEL_WINE_DISPLAY-}" ] || wine_stop # its desktop must draw on our display
   wine_start
 else
-  wine_restart # Wine's desktop process must draw on our display
+  wine_dpi_env "$build_dir" "$dpi"
+  [ -n "${ZORVEL_WINE_DISPLAY-}" ] || wine_stop
+  wine_dpi_start
 fi
+# The window's layout and texts; the first line is the window's own, with
+# where its client area starts (Wine draws the frame inside the X window).
+layout() { timeout 20 "$WINE" "$window_layout" </dev/null 2>&1 | tr -d '\r'; }
 
 trap 'wine_close_app; xvfb_stop' EXIT
 
-# Wine draws the frame inside the X window: the client area starts 4 pixels
-# right of its left edge and 22 below its top.
+scenario_origin=""
+scenario_dpi=$dpi
 scenario_start() {
   wine_launch "$program" || return 1
   scenario_window=$WINE_APP_WINDOW
-  scenario_origin=4,22
+  local left top _
+  if [ -z "$scenario_origin" ]; then
+    IFS=$'\t' read -r _ left top _ < <(layout | head -1)
+    scenario_origin=$left,$top
+  fi
 }
 scenario_stop() { wine_close_app; }
 
@@ -80,7 +94,7 @@ for entry in "${label_cases[@]}"; do
     continue
   fi
   xdo type --delay 15 "$typed"
-  texts=$(timeout 20 "$WINE" "$window_texts" </dev/null 2>&1 | tr -d '\r')
+  texts=$(layout | awk -F'\t' 'NR > 1 { print $1 "\t" $6 }')
   if grep -qxF "$line" <<<"$texts"; then
     echo "ok   $name"
   else

@@ -42,6 +42,8 @@ class TQtFormPeer final : public TQtControl<backend::TFormPeer, TQtFormWindow> {
   void SetTabOrder(const std::vector<backend::TControlPeer*>& order) override;
   void SetScrollExtent(backend::TExtent extent) override;
   backend::TExtent FrameExtent() const override;
+  // Qt lays out in device-independent pixels and scales by itself.
+  int PixelsPerInch() const override { return 96; }
 
   // The frame's size is known once the window is shown: the outer bounds
   // are applied again then.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <type_traits>
 
 #include "Utf16.h"
 #include "Win32Graphics.h"
@@ -21,6 +22,33 @@ TWin32Form* FormOf(HWND hwnd) {
 }
 
 ATOM formClass = 0;
+
+// Functions of Windows 10 1607 and later, looked up at run time so that the
+// program still starts without them (Windows 7 to 8.1: the system DPI and
+// its frame then apply).
+struct TPerMonitorDpi {
+  UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
+  BOOL(WINAPI* AdjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+};
+
+const TPerMonitorDpi& PerMonitorDpi() {
+  static const TPerMonitorDpi functions = [] {
+    TPerMonitorDpi found;
+    if (HMODULE user32 = GetModuleHandleW(L"user32.dll")) {
+      // Through the generic function pointer type, which any other converts
+      // to and from without a warning.
+      auto lookUp = [user32](auto& function, const char* name) {
+        using TFunction = std::remove_reference_t<decltype(function)>;
+        function =
+            reinterpret_cast<TFunction>(reinterpret_cast<void (*)()>(GetProcAddress(user32, name)));
+      };
+      lookUp(found.GetDpiForWindow, "GetDpiForWindow");
+      lookUp(found.AdjustWindowRectExForDpi, "AdjustWindowRectExForDpi");
+    }
+    return found;
+  }();
+  return functions;
+}
 
 }  // namespace
 
@@ -149,6 +177,15 @@ LRESULT TWin32Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
+    }
+    case WM_DPICHANGED: {
+      // The window moved to a screen of another DPI (per-monitor aware, by
+      // the program's manifest): the layer scales the form and places it.
+      const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+      FEvents.PeerDpiChanged(LOWORD(wParam), backend::TBounds{suggested->left, suggested->top,
+                                                              suggested->right - suggested->left,
+                                                              suggested->bottom - suggested->top});
+      return 0;
     }
     case WM_NCDESTROY:
       FHandle = nullptr;
@@ -398,15 +435,30 @@ void TWin32Form::SetTabOrder(const std::vector<backend::TControlPeer*>& order) {
 }
 
 // Frame and caption of the window's style, without scroll bars: what
-// SetBounds adds to the client area the form's controls were laid out for.
+// SetBounds adds to the client area the form's controls were laid out for,
+// at the window's DPI.
 TExtent TWin32Form::FrameExtent() const {
   const auto style = static_cast<DWORD>(GetWindowLongPtrW(FHandle, GWL_STYLE)) &
                      ~static_cast<DWORD>(WS_HSCROLL | WS_VSCROLL);
   const auto exStyle = static_cast<DWORD>(GetWindowLongPtrW(FHandle, GWL_EXSTYLE));
   RECT rect{0, 0, 0, 0};
-  AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+  if (const auto adjustForDpi = PerMonitorDpi().AdjustWindowRectExForDpi) {
+    adjustForDpi(&rect, style, FALSE, exStyle, static_cast<UINT>(PixelsPerInch()));
+  } else {
+    AdjustWindowRectEx(&rect, style, FALSE, exStyle);
+  }
   return TExtent{static_cast<int>(rect.right - rect.left),
                  static_cast<int>(rect.bottom - rect.top)};
+}
+
+int TWin32Form::PixelsPerInch() const {
+  if (const auto getDpiForWindow = PerMonitorDpi().GetDpiForWindow; getDpiForWindow && FHandle) {
+    if (const UINT dpi = getDpiForWindow(FHandle); dpi != 0) return static_cast<int>(dpi);
+  }
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi;
 }
 
 }  // namespace vcl::win32

@@ -38,6 +38,7 @@ class TWin32Form final : public backend::TFormPeer, public TWin32Container {
   void SetTabOrder(const std::vector<backend::TControlPeer*>& order) override;
   void SetScrollExtent(backend::TExtent extent) override;
   backend::TExtent FrameExtent() const override;
+  int PixelsPerInch() const override;
 
   // TWin32Container, for the children.
   HWND Handle() const override { return FHandle; }

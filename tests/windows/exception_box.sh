@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The layer's exception display under Wine, end to end: in throwing_form.exe
+# an edit field's handler throws when the text ends with "!". Typing "ab!"
+# must show the exception's message in a message box titled with the
+# program's name; after OK the program goes on: typing on (at the end of
+# the field) runs the handler again, whose label then shows the text. The box and the label are read
+# from outside with window_layout.exe.
+#   exception_box.sh BUILD_DIR THROWING_FORM.exe WINDOW_LAYOUT.exe
+# Exits 77 (skipped) when Xvfb or xdotool is missing. Uses the X display in
+# ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else starts its
+# own Xvfb and restarts the Wine server on it.
+set -uo pipefail
+build_dir=$1
+program=$2
+window_layout=$3
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+. "$root/scripts/lib/xvfb.sh"
+. "$root/scripts/lib/wine.sh"
+
+xvfb_have_tools Xvfb xdotool || {
+  echo "exception_box: Xvfb or xdotool missing: skipped"
+  exit 77
+}
+wine_env "$build_dir"
+if [ -n "${ZORVEL_WINE_DISPLAY-}" ]; then
+  export DISPLAY=$ZORVEL_WINE_DISPLAY
+  wine_start
+else
+  xvfb_start 1024x768x24 || exit 1
+  wine_restart # Wine's desktop process must draw on our display
+fi
+xdo() { timeout 10 xdotool "$@"; }
+trap 'wine_close_app; xvfb_stop' EXIT
+
+fail() {
+  echo "FAIL $*"
+  exit 1
+}
+# layout CLASS: what window_layout.exe reads from the window of that class.
+layout() { timeout 20 "$WINE" "$window_layout" "$1" </dev/null 2>/dev/null | tr -d '\r'; }
+# wait_for CLASS [gone]: until a window of that class is there (or gone).
+wait_for() {
+  for _ in $(seq 1 100); do
+    if layout "$1" >/dev/null; then
+      [ "${2-}" != gone ] && return 0
+    else
+      [ "${2-}" = gone ] && return 0
+    fi
+    sleep 0.1
+  done
+  return 1
+}
+
+name=$(basename "$program" .exe)
+wine_launch "$program" || fail "no window of $name appeared"
+
+# The field starts focused with its text selected: typing replaces it.
+xdo type --delay 15 'ab!'
+wait_for '#32770' || fail "no message box after typing 'ab!'"
+box=$(layout '#32770')
+grep -qP '^window\t.*\t\Q'"$name"'\E$' <<<"$box" || fail "box not titled '$name':"$'\n'"$box"
+grep -qP '^Static\t.*\tCannot take "ab!"$' <<<"$box" ||
+  fail "box without the exception's message:"$'\n'"$box"
+echo "ok   the handler's exception is shown in a box titled '$name'"
+
+xdo key Return
+wait_for '#32770' gone || fail "the box did not close on Enter"
+kill -0 "$WINE_APP_PID" 2>/dev/null || fail "the program ended after the box"
+xdo windowfocus --sync "$WINE_APP_WINDOW"
+xdo key End
+xdo type --delay 15 'c'
+form=""
+for _ in $(seq 1 50); do
+  form=$(layout ZorvelForm)
+  grep -qP '^Static\t.*\tab!c$' <<<"$form" && break
+  sleep 0.1
+done
+grep -qP '^Static\t.*\tab!c$' <<<"$form" || fail "the handler did not run again:"$'\n'"$form"
+echo "ok   the program goes on after the box: the label shows 'ab!c'"
