@@ -18,8 +18,8 @@ else()
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The window's fallback for "MS Sans Serif", with Cyrillic.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
+  # The window's stand-in for "MS Sans Serif" (FreeSans, with Cyrillic).
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-freefont-ttf")
   install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 

@@ -10,6 +10,10 @@ zorvel_warnings(zorvel_form)
 
 add_executable(zorvel-keycalc WIN32 ${PROJECT_SOURCE_DIR}/Project1.cpp)
 target_link_libraries(zorvel-keycalc PRIVATE zorvel_form)
+# What the program says about itself (--help, --version, no display).
+configure_file(${PROJECT_SOURCE_DIR}/res/zorvel-keycalc.version.in
+               ${CMAKE_CURRENT_BINARY_DIR}/zorvel-keycalc.version @ONLY)
+vcl_embed(zorvel-keycalc RESOURCES VERSIONINFO ${CMAKE_CURRENT_BINARY_DIR}/zorvel-keycalc.version)
 zorvel_warnings(zorvel-keycalc)
 # On Windows the backend adds the program's .rc (manifest, MAINICON, version)
 # to WIN32 executables itself (vcl/win32/CMakeLists.txt); the resource

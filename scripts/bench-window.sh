@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Start-up, memory and recalculation figures of the calculator window,
-# measured side by side in one run against the least Qt 6 window of the same
-# size (tests/gui/bench/window_baseline.cpp, built with the same flags):
+# measured side by side in one run against two windows of the same size
+# built with the same flags (tests/gui/bench/window_baseline.cpp): the least
+# Qt 6 window showing one line of text in the calculator's face (the
+# reference of the targets: start-up and memory at most 1.05x it), and the
+# bare least window:
 #  - start-up: exec to the first map of the window (X MapNotify), median of
-#    RUNS runs per program, the two programs alternating, on a private Xvfb;
+#    RUNS runs per program, the three programs alternating, on a private Xvfb;
+#    and the processor time (user + system) used from exec until a moment
+#    after the map (the first paint included), which waiting for a core on
+#    a busy machine does not inflate;
 #  - memory: VmRSS a moment after the window is up, median;
 #  - recalculation: one keystroke's OnChange in-process (offscreen), median
 #    of 2000 runs, without and with the repaint.
-# A third program, the least window with one line of text, shows the share
-# of start-up and memory that drawing any text at all costs.
 # Usage: scripts/bench-window.sh [RUNS, default 15]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -49,20 +53,29 @@ base_kb=$(cut -d' ' -f2 "$runtime/base" | median)
 text_ms=$(cut -d' ' -f1 "$runtime/text" | median)
 text_kb=$(cut -d' ' -f2 "$runtime/text" | median)
 calc_kb=$(cut -d' ' -f2 "$runtime/calc" | median)
+base_cpu=$(cut -d' ' -f3 "$runtime/base" | median)
+text_cpu=$(cut -d' ' -f3 "$runtime/text" | median)
+calc_cpu=$(cut -d' ' -f3 "$runtime/calc" | median)
 
 read -r _ rc_med rc_q1 rc_q3 < <("$build/tests/gui/bench/recalc_bench")
 read -r _ rp_med rp_q1 rp_q3 < <("$build/tests/gui/bench/recalc_bench" paint)
 
 awk -v runs="$runs" -v bm="$base_ms" -v cm="$calc_ms" -v bk="$base_kb" -v ck="$calc_kb" \
-  -v tm="$text_ms" -v tk="$text_kb" \
+  -v tm="$text_ms" -v tk="$text_kb" -v bc="$base_cpu" -v tc="$text_cpu" -v cc="$calc_cpu" \
   -v rc="$rc_med" -v rq1="$rc_q1" -v rq3="$rc_q3" -v rp="$rp_med" -v pq1="$rp_q1" -v pq3="$rp_q3" 'BEGIN {
   printf "start-up, exec to first map (median of %d, alternating):\n", runs
-  printf "  minimal Qt window   %7.1f ms\n  zorvel-keycalc      %7.1f ms\n  ratio               %7.2fx (target <= 1.10x)\n", bm, cm, cm / bm
-  printf "  minimal + one text  %7.1f ms   zorvel-keycalc / it: %.2fx\n", tm, cm / tm
+  printf "  least window            %7.1f ms\n", bm
+  printf "  least window + one text %7.1f ms\n", tm
+  printf "  zorvel-keycalc          %7.1f ms  %.2fx the text window (target <= 1.05x), %.2fx the least\n", cm, cm / tm, cm / bm
+  printf "processor time, exec to shown and painted (median):\n"
+  printf "  least window            %7.1f ms\n", bc
+  printf "  least window + one text %7.1f ms\n", tc
+  printf "  zorvel-keycalc          %7.1f ms  %.2fx the text window, %.2fx the least\n", cc, cc / tc, cc / bc
   printf "resident memory after showing (median VmRSS):\n"
-  printf "  minimal Qt window   %7.1f MB\n  zorvel-keycalc      %7.1f MB\n  ratio               %7.2fx (target <= 1.10x)\n", bk / 1024, ck / 1024, ck / bk
-  printf "  minimal + one text  %7.1f MB   zorvel-keycalc / it: %.2fx\n", tk / 1024, ck / tk
+  printf "  least window            %7.1f MB\n", bk / 1024
+  printf "  least window + one text %7.1f MB\n", tk / 1024
+  printf "  zorvel-keycalc          %7.1f MB  %.2fx the text window (target <= 1.05x), %.2fx the least\n", ck / 1024, ck / tk, ck / bk
   printf "one keystroke, whole recalculation (median of 2000, offscreen):\n"
-  printf "  handler (24 writes) %7.1f us  (quartiles %.1f-%.1f; target <= 1000 us)\n", rc, rq1, rq3
-  printf "  handler + repaint   %7.1f us  (quartiles %.1f-%.1f)\n", rp, pq1, pq3
+  printf "  handler (24 writes)     %7.1f us  (quartiles %.1f-%.1f; target <= 1000 us)\n", rc, rq1, rq3
+  printf "  handler + repaint       %7.1f us  (quartiles %.1f-%.1f)\n", rp, pq1, pq3
 }'

@@ -2,8 +2,8 @@
 # Installs what the build needs from Debian's (or Ubuntu's) packages.
 # Usage: scripts/setup.sh [build] [window] [tests] [windows] [bench] [web]
 #   build    compiler, CMake, Ninja and the libraries of the console front end
-#   window   Qt 6 Widgets and fonts for the calculator window
-#   tests    GoogleTest, clang with libFuzzer, Xvfb and the tools of the window tests
+#   window   Qt 6 Widgets and the font of the calculator window
+#   tests    GoogleTest, clang with libFuzzer, Xvfb, AT-SPI and the tools of the window tests
 #   windows  MinGW-w64 and Wine, to build and test the Windows .exe files (their
 #            manifests read back with python3-pefile)
 #   bench    Google Benchmark and hyperfine
@@ -14,8 +14,8 @@ set -euo pipefail
 
 declare -A groups=(
   [build]="g++ cmake ninja-build pkg-config dpkg-dev file libcli11-dev nlohmann-json3-dev"
-  [window]="qt6-base-dev fonts-dejavu-core"
-  [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox"
+  [window]="qt6-base-dev fonts-freefont-ttf"
+  [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick python3-pefile"
   [bench]="libbenchmark-dev hyperfine x11-utils libx11-dev python3"
   [web]="cmake ninja-build emscripten nodejs node-acorn python3 chromium chromium-driver python3-selenium fonts-dejavu-core"

@@ -18,10 +18,12 @@
 // Who decides what: the layer decides every rule the user sees the same on
 // each platform (which control gets the focus when the window is first
 // activated, when an edit field selects its text on entering, how far the
-// form's content reaches for scrolling, how the form scales to a DPI). A
-// backend reports what happened (TPeerEvents) and carries out what it is
-// told; it keeps the toolkit's own habits from deciding in its place (e.g. a
-// toolkit that selects a field's text on Tab by itself).
+// form's content reaches for scrolling and where it scrolls to when a
+// control gets the focus, what a paste inserts, what a screen reader calls
+// a field, how the form scales to a DPI). A backend reports what happened
+// (TPeerEvents) and carries out what it is told; it keeps the toolkit's own
+// habits from deciding in its place (e.g. a toolkit that selects a field's
+// text on Tab by itself).
 //
 // Event flow: a peer reports what the user (or a programmatic change) did
 // by calling the TPeerEvents it was created with. The layer decides whether
@@ -80,6 +82,9 @@ class TPeerEvents {
   virtual void PeerTextChanged() {}
   // A check box toggled; its peer already reports the new state.
   virtual void PeerClicked() {}
+  // A text is about to be pasted into an edit field (from the clipboard or
+  // the selection): what to insert in its place.
+  virtual String PeerPaste(const String& text) { return text; }
   // The form's window was asked to close by the user or the system.
   virtual void PeerCloseRequested() {}
   // The form's window moved to a screen of another DPI; the system suggests
@@ -108,6 +113,8 @@ class TControlPeer {
   virtual bool Focused() const = 0;
   // The component's name, for the toolkit's object names (where it has any).
   virtual void SetName(const String& /*name*/) {}
+  // What a screen reader announces the control as (where the platform has one).
+  virtual void SetAccessibleName(const String& /*name*/) {}
 
  protected:
   TControlPeer() = default;
@@ -149,6 +156,11 @@ class TFormPeer : public TControlPeer {
   // How far the controls reach: the client area scrolls over this extent
   // (scroll bars appear when it is smaller).
   virtual void SetScrollExtent(TExtent extent) = 0;
+  // The part of the scroll extent in view (Width 0: the backend does not
+  // scroll), and scrolling it: the layer decides where to (a control that
+  // gets the focus comes fully into view).
+  virtual TBounds Viewport() const { return {}; }
+  virtual void ScrollTo(int /*left*/, int /*top*/) {}
   // Width and height the window frame adds around the client area (0x0
   // without a window manager, or before the first show).
   virtual TExtent FrameExtent() const = 0;
@@ -156,9 +168,23 @@ class TFormPeer : public TControlPeer {
   virtual int PixelsPerInch() const = 0;
 };
 
+// What the program says about itself: its VERSIONINFO resource (embedded
+// by vcl_embed as "Key=Value" lines). A backend whose platform starts
+// programs from a command line answers --help and --version with it and
+// names it when the program cannot start.
+struct TProgramInfo {
+  String Name;         // InternalName: the program file's name
+  String Description;  // FileDescription: one line
+  String Version;      // ProductVersion
+  String Comments;     // Comments: a closing word, e.g. where else to turn
+};
+
 class TWidgetSet {
  public:
   virtual ~TWidgetSet() = default;
+
+  // Before Initialize.
+  virtual void SetProgramInfo(const TProgramInfo& /*info*/) {}
 
   // Once, before anything else; argc/argv as main received them, or argc
   // == 0 when the program did not hand them over.

@@ -219,6 +219,7 @@ void TWinControl::SetFocus() {
 bool TWinControl::Focused() const { return FPeer && FPeer->Focused(); }
 
 void TWinControl::PeerEnter(backend::TEnterCause cause) {
+  if (FParent != nullptr) FParent->ScrollInView(this);
   switch (cause) {
     case backend::TEnterCause::Keyboard:
       DoEnter(erKeyboard);

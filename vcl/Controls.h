@@ -119,6 +119,9 @@ class TWinControl : public TControl {
   void ChangeScale(int M, int D) override;
   // The control got the focus (edit fields select their text here).
   virtual void DoEnter(TEnterReason /*reason*/) {}
+  // Scrolls so that the child control is fully in view (TForm scrolls;
+  // a control that gets the focus is brought into view this way).
+  virtual void ScrollInView(TControl* /*control*/) {}
 
   bool SetPublishedProperty(const String& name, const TDfmValue& value) override;
 

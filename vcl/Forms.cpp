@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "vcl/DfmValue.h"
 #include "vcl/FormReader.h"
@@ -79,6 +81,63 @@ void TForm::Loaded() {
   ScaleForPPI(FormPeer().PixelsPerInch());
   TabOrderChanged();
   ControlsChanged();
+  NameFieldsByLabels();
+}
+
+namespace {
+
+// Where a control is on its form, for naming fields by their labels.
+struct TPlace {
+  explicit TPlace(const TControl& control)
+      : Left(control.Left), Top(control.Top), Bottom(control.Top + control.Height) {}
+  bool SameLine(const TPlace& other) const { return Top < other.Bottom && other.Top < Bottom; }
+  int Left, Top, Bottom;
+};
+
+}  // namespace
+
+void TForm::NameFieldsByLabels() {
+  std::vector<std::pair<TPlace, String>> labels;
+  std::vector<std::pair<TPlace, TEdit*>> fields;
+  for (int i = 0; i < ControlCount(); ++i) {
+    if (auto* label = dynamic_cast<const TLabel*>(Controls(i)); label && label->Visible)
+      labels.emplace_back(TPlace(*label), label->Caption.Get());
+    if (auto* field = dynamic_cast<TEdit*>(Controls(i))) fields.emplace_back(TPlace(*field), field);
+  }
+  auto onFieldLine = [&](const TPlace& place) {
+    return std::any_of(fields.begin(), fields.end(),
+                       [&](const auto& field) { return place.SameLine(field.first); });
+  };
+  for (const auto& [at, field] : fields) {
+    const std::pair<TPlace, String>* row = nullptr;
+    const std::pair<TPlace, String>* column = nullptr;
+    for (const auto& label : labels) {
+      const TPlace& place = label.first;
+      if (place.SameLine(at) && place.Left < at.Left &&
+          (row == nullptr || place.Left < row->first.Left))
+        row = &label;
+      if (place.Bottom <= at.Top && place.Left <= at.Left && !onFieldLine(place) &&
+          (column == nullptr ||
+           std::pair(place.Top, place.Left) > std::pair(column->first.Top, column->first.Left)))
+        column = &label;
+    }
+    String name = row != nullptr ? row->second : String();
+    if (column != nullptr) name += (name.empty() ? "" : " ") + column->second;
+    if (!name.empty() && field->Peer() != nullptr) field->Peer()->SetAccessibleName(name);
+  }
+}
+
+void TForm::ScrollInView(TControl* control) {
+  if (!FPeer || control == nullptr) return;
+  const backend::TBounds view = FormPeer().Viewport();
+  if (view.Width <= 0 || view.Height <= 0) return;
+  auto axis = [](int position, int size, int start, int length) {
+    if (start + length > position + size) position = start + length - size;
+    return std::min(position, start);
+  };
+  const int left = axis(view.Left, view.Width, control->Left, control->Width);
+  const int top = axis(view.Top, view.Height, control->Top, control->Height);
+  if (left != view.Left || top != view.Top) FormPeer().ScrollTo(left, top);
 }
 
 void TForm::ScaleForPPI(int NewPPI) {
@@ -218,8 +277,32 @@ TApplication::~TApplication() {
   DestroyComponents();
 }
 
+namespace {
+
+// The VERSIONINFO resource's "Key=Value" lines.
+backend::TProgramInfo ProgramInfo() {
+  backend::TProgramInfo info;
+  const std::map<std::string_view, String*> keys{{"InternalName", &info.Name},
+                                                 {"FileDescription", &info.Description},
+                                                 {"ProductVersion", &info.Version},
+                                                 {"Comments", &info.Comments}};
+  std::string_view text = FindResource("VERSIONINFO");
+  while (!text.empty()) {
+    const std::string_view line = text.substr(0, text.find('\n'));
+    text.remove_prefix(std::min(text.size(), line.size() + 1));
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) continue;
+    if (auto it = keys.find(line.substr(0, equals)); it != keys.end())
+      *it->second = String(line.substr(equals + 1));
+  }
+  return info;
+}
+
+}  // namespace
+
 void TApplication::Initialize() {
   if (FInitialized) return;
+  backend::WidgetSet().SetProgramInfo(ProgramInfo());
   // The backend finds the command line itself when it is not handed over.
   static int argc = 0;
   static char* argv[] = {nullptr};

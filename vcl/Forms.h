@@ -40,6 +40,9 @@ class TForm : public TWinControl {
 
   // The control that has the focus within this form, or nullptr.
   TWinControl* ActiveControl() const;
+  // On each axis, the least scroll that shows the control whole (its left
+  // or top edge where it is larger than the view).
+  void ScrollInView(TControl* control) override;
   void Close();
   // Scales the form from PixelsPerInch to NewPPI, which it then has: the
   // controls' positions and sizes and the font heights, by NewPPI /
@@ -74,6 +77,11 @@ class TForm : public TWinControl {
   void ControlsChanged() override;
   backend::TFormPeer* WindowPeer() override { return &FormPeer(); }
   virtual void DoCreate();
+  // Names each edit field for screen readers after the labels that name it
+  // on the form: its row's caption (the leftmost label on its line, left of
+  // it) and its column's heading (the nearest label above it, at or left of
+  // its left edge, on a line with no edit field), e.g. "Wg26 mode: DEC".
+  void NameFieldsByLabels();
 
  private:
   backend::TFormPeer& FormPeer() const { return static_cast<backend::TFormPeer&>(*FPeer); }

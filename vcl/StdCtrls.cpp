@@ -78,6 +78,8 @@ void TEdit::PeerTextChanged() {
   Change();
 }
 
+String TEdit::PeerPaste(const String& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
 void TEdit::Change() { RunHandler(OnChange); }
 
 void TEdit::SetReadOnly(bool readOnly) {

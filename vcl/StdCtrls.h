@@ -59,6 +59,9 @@ class TEdit : public TWinControl {
   String GetText() const override;
   void SetText(String text) override;
   void PeerTextChanged() override;
+  // A pasted text keeps only its first line (ending in LF, CR LF or CR), as
+  // a single-line edit field takes it.
+  String PeerPaste(const String& text) override;
   virtual void Change();
 
  private:

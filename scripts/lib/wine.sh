@@ -1,6 +1,7 @@
 # Wine for the Windows build: a private prefix in the build tree, quiet, and
 # offline (no Mono or Gecko downloads). Source this file, then:
-#   wine_env BUILD_DIR   export WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, WINE
+#   wine_env BUILD_DIR   export WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, WINE,
+#                        and FONTCONFIG_FILE: Wine's fonts (wine-fonts.conf)
 #   wine_start           create the prefix if missing, start the server
 #   wine_stop            stop the server and every Wine process of the prefix
 #   wine_restart         wine_stop, then wine_start
@@ -42,6 +43,10 @@ wine_env() {
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEARCH=win64
+  # Wine takes its fonts from fontconfig: only those setup.sh installs for
+  # it, so that the window's text looks the same on every machine.
+  FONTCONFIG_FILE="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/wine-fonts.conf"
+  export FONTCONFIG_FILE
   wine_find
   export WINE WINESERVER
 }
@@ -110,7 +115,8 @@ wine_close_app() {
   local _
   [ -n "$WINE_APP_PID" ] || return 0
   kill "$WINE_APP_PID" 2>/dev/null
-  wait "$WINE_APP_PID" 2>/dev/null
+  # Its status is that of the kill; a caller under set -e must not stop here.
+  wait "$WINE_APP_PID" 2>/dev/null || true
   WINE_APP_PID=""
   # The X server may still show the window a moment after the program ended:
   # the next launch must not find it.

@@ -20,7 +20,8 @@
 # NAME | TEXT TYPED INTO Edit1 | KEYS PRESSED THEN | WHAT Ctrl+C COPIES
 # A key "click@X,Y" clicks at X,Y of the client area as designed (at 96
 # dpi, scaled to scenario_dpi): (296,26) is in Edit1 (96,16 233x21), right
-# of its text.
+# of its text. A key "paste@TEXT" puts TEXT with a line end (CR LF, as a
+# spreadsheet cell copies) into the clipboard and presses Ctrl+V.
 window_scenarios=(
   "first decimal code|65541|Tab Tab Tab Tab|1.5"
   "decimal code of a long number|+71234567890|Tab Tab Tab Tab|38377.16082"
@@ -32,6 +33,7 @@ window_scenarios=(
   "jumpers 4 and 5 set: key 0|65541|Tab space Tab space Tab Tab|0.0"
   "result fields ignore typing|65541|Tab Tab Tab Tab 7 8 BackSpace|1.5"
   "a click does not select the number|65541|Tab click@296,26 0 Tab Tab Tab Tab|10.50"
+  "a pasted number keeps its first line|6|BackSpace paste@65541 Tab Tab Tab Tab|1.5"
 )
 
 # No X client may wait forever on a program that stopped answering.
@@ -73,6 +75,10 @@ run_window_scenarios() {
           x=$((x * ${scenario_dpi:-96} / 96))
           y=$((y * ${scenario_dpi:-96} / 96))
           _scenario_xdo mousemove --window "$scenario_window" $((ox + x)) $((oy + y)) click 1
+          ;;
+        paste@*)
+          printf '%s\r\n' "${key#paste@}" | _scenario_clip -selection clipboard -i >/dev/null 2>&1
+          _scenario_xdo key ctrl+v
           ;;
         *) _scenario_xdo key "$key" ;;
       esac

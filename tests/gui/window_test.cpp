@@ -3,20 +3,33 @@
 // read-only fields and how often the handler runs.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
+#include <QImageReader>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QPalette>
+#include <QRawFont>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
+#include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Unit1.h"
@@ -113,7 +126,7 @@ class WindowTest : public testing::Test {
 struct TComponentCase {
   const char* Name;
   const char* Class;
-  int Left, Top, Width, Height;  // Width 0: an AutoSize label (follows its text)
+  int Left, Top, Width, Height;  // 0 x 13: an AutoSize label (follows its text)
   const char* Text;              // caption or field text after start-up
   int TabOrder;                  // -1 for labels
 };
@@ -194,11 +207,22 @@ TEST_F(WindowTest, StartUpStateOfEveryComponent) {
     EXPECT_EQ(control->Parent.Get(), Form);
     EXPECT_EQ(control->Left, c.Left);
     EXPECT_EQ(control->Top, c.Top);
-    EXPECT_EQ(control->Height, c.Height);
-    if (c.Width != 0)
+    if (c.Width != 0) {
       EXPECT_EQ(control->Width, c.Width);
-    else
+      EXPECT_EQ(control->Height, c.Height);
+    } else {
       ExpectFitsItsCaption(control);
+      if (*c.Text != '\0') {
+        // The label is as high as its text's line in the stand-in face
+        // (which can be lower than the original's 13 pixels): no glyph is
+        // cut off at the top or the bottom.
+        const QFontMetrics metrics(WidgetOf(control)->font());
+        const QRect ink =
+            metrics.tightBoundingRect(QString::fromUtf8(c.Text)).translated(0, metrics.ascent());
+        EXPECT_GE(ink.top(), 0);
+        EXPECT_LT(ink.bottom(), control->Height);
+      }
+    }
     // The widget is where the layer says.
     EXPECT_EQ(WidgetOf(control)->geometry(),
               QRect(control->Left, control->Top, control->Width, control->Height));
@@ -246,7 +270,7 @@ TEST_F(WindowTest, FormPropertiesAndWindow) {
   EXPECT_EQ(Application->MainForm.Get(), Form);
   // Controls inherit the form's font, which resolves to the chosen face.
   EXPECT_EQ(Edit("Edit1")->Font->Name.Get(), "MS Sans Serif");
-  EXPECT_EQ(WidgetOf(Edit("Edit1"))->font().family(), "DejaVu Sans");
+  EXPECT_EQ(WidgetOf(Edit("Edit1"))->font().family(), "FreeSans");
   EXPECT_EQ(WidgetOf(Edit("Edit1"))->font().pixelSize(), 11);
 
   ShowActive();
@@ -254,8 +278,25 @@ TEST_F(WindowTest, FormPropertiesAndWindow) {
   EXPECT_EQ(window->windowTitle(), "ZORVEL Version 29 may 2015");
   EXPECT_EQ(window->frameGeometry().size(), QSize(599, 410)) << "outer size";
   EXPECT_EQ(Form->ClientWidth + (window->frameGeometry().width() - window->width()), 599);
-  EXPECT_EQ(window->palette().color(QPalette::Window), QColor(240, 240, 240));
-  EXPECT_FALSE(window->windowIcon().isNull());
+  EXPECT_EQ(window->palette().color(QPalette::Window),
+            QApplication::palette().color(QPalette::Window))
+      << "clBtnFace is the desktop's window colour";
+  // The icon's 32-bit images, as Qt's own .ico reader reads them.
+  const QIcon icon = window->windowIcon();
+  EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {48, 48}}));
+  const std::string_view ico = FindResource("MAINICON");
+  QByteArray bytes(ico.data(), static_cast<qsizetype>(ico.size()));
+  QBuffer buffer(&bytes);
+  QImageReader reader(&buffer, "ICO");
+  int compared = 0;
+  for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i) {
+    const QImage image = reader.read().convertToFormat(QImage::Format_ARGB32);
+    if (!icon.availableSizes().contains(image.size())) continue;
+    EXPECT_EQ(icon.pixmap(image.size()).toImage().convertToFormat(QImage::Format_ARGB32), image)
+        << image.width() << " px";
+    ++compared;
+  }
+  EXPECT_EQ(compared, 2);
 
   // Every control fits the window: no scroll bars at the designed size;
   // they appear when the window is made smaller than its controls.
@@ -271,14 +312,148 @@ TEST_F(WindowTest, FormPropertiesAndWindow) {
   EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
 }
 
-// Result labels must not run into the fields to their right.
-TEST_F(WindowTest, ResultLabelsDoNotOverlapTheFields) {
-  Edit("Edit1")->Text = "+79999999999999";
-  for (const TSlot& slot : Slots) {
-    auto* label = dynamic_cast<TLabel*>(Form->FindComponent(slot.Label));
-    const int limit = slot.Slot < 10 ? 192 : 384;
-    EXPECT_LT(label->Left + label->Width, limit) << slot.Label << " '" << label->Caption << "'";
+// ---- the stand-in face's metrics ----
+
+// The face that stands in for "MS Sans Serif" is the one installed, and it
+// draws the Cyrillic captions itself rather than through a fallback.
+TEST_F(WindowTest, StandInFaceIsUsedAndHasTheCyrillicGlyphs) {
+  const QFont font = WidgetOf(Form->Label1)->font();
+  EXPECT_EQ(QFontInfo(font).family(), "FreeSans");
+  EXPECT_EQ(QFontInfo(font).pixelSize(), 11);
+  const QRawFont raw = QRawFont::fromFont(font);
+  for (const TControl* control :
+       std::initializer_list<const TControl*>{Form->Label31, Form->CheckBox3})
+    for (const char32_t c : QString::fromStdString(control->Caption.Get()).toUcs4())
+      EXPECT_TRUE(raw.supportsCharacter(c)) << control->Name << " U+" << std::hex << unsigned(c);
+}
+
+// AutoSize labels take their text's width: the form definition stores the
+// original face's, and the stand-in keeps within 8% of each (2 pixels for
+// the shortest). Not listed: the spare rows' "-----", stored as 15 pixels of
+// 3-pixel hyphens, which every scalable Arial- or Helvetica-metric face draws
+// 18 pixels wide at this size; it has nothing to its right.
+TEST_F(WindowTest, FixedCaptionsKeepTheOriginalWidths) {
+  const std::vector<std::pair<const char*, int>> stored = {
+      {"Label1", 57}, {"Label2", 71}, {"Label3", 61}, {"Label4", 61}, {"Label5", 61},
+      {"Label6", 61}, {"Label7", 61}, {"Label8", 22}, {"Label9", 22}, {"Label31", 185}};
+  for (const auto& [name, width] : stored) {
+    auto* label = dynamic_cast<TLabel*>(Form->FindComponent(name));
+    ASSERT_NE(label, nullptr) << name;
+    const double tolerance = std::max(2.0, 0.08 * width);
+    EXPECT_LE(std::abs(label->Width - width), tolerance)
+        << name << " '" << label->Caption << "': " << label->Width << " px, stored " << width;
   }
+}
+
+// For every key no result label reaches the field to its right. The worst
+// keys are worked out by measuring in the labels' own font: the widest byte
+// in hexadecimal, and the widest halves in decimal (the high half of 16 and
+// of 8 bits, the low half with and without leading zeros). In the decimal
+// mode with no jumper set the number is the key.
+TEST_F(WindowTest, ResultLabelsNeverReachTheirFields) {
+  const QFontMetrics metrics(WidgetOf(Form->Label10)->font());
+  auto widest = [&](std::uint32_t count, const std::function<std::string(std::uint32_t)>& text) {
+    std::uint32_t best = 0;
+    int bestWidth = -1;
+    for (std::uint32_t v = 0; v < count; ++v) {
+      const int width = metrics.horizontalAdvance(QString::fromStdString(text(v)));
+      if (width > bestWidth) std::tie(best, bestWidth) = std::tie(v, width);
+    }
+    return best;
+  };
+  auto decimal = [](std::uint32_t v) { return std::to_string(v); };
+  const std::uint32_t hexByte =
+      widest(256, [](std::uint32_t v) { return keycode::FormatHexCode(v, 8); });
+  const std::uint32_t high16 = widest(65536, decimal);
+  const std::uint32_t high8 = widest(256, decimal);
+  const std::uint32_t low = widest(65536, decimal);
+  const std::uint32_t lowPadded = widest(65536, [](std::uint32_t v) {
+    return keycode::FormatDecCode(v, true).substr(2);  // "0.ddddd"
+  });
+  const std::vector<std::uint32_t> keys = {hexByte * 0x01010101U,   high16 << 16 | low,
+                                           high8 << 16 | low,       high16 << 16 | lowPadded,
+                                           high8 << 16 | lowPadded, 0xFFFFFFFFU};
+  RecordProperty("widest", keycode::FormatHexCode(hexByte, 8) + " " + std::to_string(high16) + " " +
+                               std::to_string(low) + " " + std::to_string(lowPadded));
+
+  for (const bool leadingZeros : {false, true}) {
+    Form->CheckBox3->Checked = leadingZeros;
+    for (const std::uint32_t key : keys) {
+      Form->Edit1->Text = std::to_string(key);
+      ASSERT_EQ(Form->Label30->Caption.Get(), "");
+      for (const TSlot& slot : Slots) {
+        auto* label = dynamic_cast<TLabel*>(Form->FindComponent(slot.Label));
+        EXPECT_LT(label->Left + label->Width, Edit(slot.Edit)->Left)
+            << slot.Label << " '" << label->Caption << "', key " << key
+            << (leadingZeros ? " with leading zeros" : "");
+      }
+    }
+  }
+}
+
+// ---- colours ----
+
+// WCAG 2 contrast ratio of two opaque colours.
+double Contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto linear = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::string Hex(const QColor& c) { return c.name().toStdString(); }
+
+QPalette ThemePalette(const QColor& window, const QColor& windowText, const QColor& base,
+                      const QColor& text) {
+  QPalette palette(windowText, window, window.lighter(), window.darker(), window.darker(120), text,
+                   text, base, window);
+  palette.setColor(QPalette::ButtonText, windowText);
+  return palette;
+}
+
+// The form's system colours are the desktop palette's roles: under any
+// theme the window is one whole (its ground and its fields' ground are the
+// theme's) and every text keeps a contrast of at least 4.5:1 to its ground,
+// as drawn.
+TEST_F(WindowTest, ThemesGiveOneReadableWindow) {
+  const QPalette original = QApplication::palette();
+  const std::vector<std::pair<const char*, QPalette>> themes = {
+      {"light", original},
+      {"dark", ThemePalette(QColor(0x35, 0x35, 0x35), QColor(0xEE, 0xEE, 0xEC),
+                            QColor(0x2D, 0x2D, 0x2D), QColor(0xEE, 0xEE, 0xEC))},
+      {"high contrast", ThemePalette(Qt::black, Qt::white, Qt::black, Qt::yellow)},
+  };
+  for (const auto& [theme, palette] : themes) {
+    SCOPED_TRACE(theme);
+    QApplication::setPalette(palette);
+    delete Form;
+    Application->CreateForm(Form);
+    ShowActive();
+    const QColor ground = palette.color(QPalette::Window);
+    const QImage image = WidgetOf(Form)->grab().toImage();
+    EXPECT_EQ(Hex(image.pixelColor(2, 2)), Hex(ground)) << "the window's ground";
+    for (int i = 0; i < Form->ControlCount(); ++i) {
+      const TControl* control = Form->Controls(i);
+      const QWidget* widget = WidgetOf(control);
+      const bool field = dynamic_cast<const TEdit*>(control) != nullptr;
+      const QColor back = widget->palette().color(field ? QPalette::Base : QPalette::Window);
+      const QColor fore = widget->palette().color(field ? QPalette::Text : QPalette::WindowText);
+      EXPECT_EQ(Hex(back), Hex(palette.color(field ? QPalette::Base : QPalette::Window)))
+          << control->Name;
+      EXPECT_GE(Contrast(fore, back), 4.5)
+          << control->Name << " " << Hex(fore) << " on " << Hex(back);
+      if (field) {
+        // Drawn: the field's right end, past its short text, is its ground.
+        const QPoint inside = widget->mapTo(WidgetOf(Form), QPoint(widget->width() - 5, 10));
+        EXPECT_EQ(Hex(image.pixelColor(inside)), Hex(back)) << control->Name;
+      }
+    }
+  }
+  QApplication::setPalette(original);
 }
 
 // ---- recalculation ----
@@ -433,6 +608,91 @@ TEST_F(WindowTest, ReadOnlyFieldCopiesButDoesNotChange) {
   Key(Qt::Key_V, Qt::ControlModifier);
   Key(Qt::Key_X, Qt::ControlModifier);
   EXPECT_EQ(Edit("Edit2")->Text.Get(), "38377.16082");
+}
+
+// Pasting keeps the first line of the text, whatever ends it, as the
+// platform's single-line edit field does; the rest of the field stays.
+TEST_F(WindowTest, PasteKeepsTheFirstLine) {
+  struct TPasteCase {
+    const char* Clip;
+    const char* Before;  // nullptr: the whole default number, selected
+    int Caret;
+    const char* After;
+  };
+  const std::vector<TPasteCase> cases = {
+      {"65541\n", nullptr, 0, "65541"}, {"65541\r\n", nullptr, 0, "65541"},
+      {"65541\r", nullptr, 0, "65541"}, {"65541\r\n+7 999\r\n", nullptr, 0, "65541"},
+      {"65541", nullptr, 0, "65541"},   {"\n65541", nullptr, 0, ""},
+      {"9\r\n8", "123", 1, "1923"},
+  };
+  for (const auto& shortcut :
+       {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}) {
+    for (const TPasteCase& c : cases) {
+      SCOPED_TRACE(std::string(c.Clip) + " with " + shortcut.toString().toStdString());
+      delete Form;
+      Application->CreateForm(Form);
+      ShowActive();
+      if (c.Before != nullptr) {
+        Form->Edit1->Text = c.Before;
+        Form->Edit1->SelStart = c.Caret;
+      }
+      QApplication::clipboard()->setText(QString::fromUtf8(c.Clip));
+      QTest::keySequence(QApplication::focusWidget(), shortcut);
+      EXPECT_EQ(Form->Edit1->Text.Get(), c.After);
+      EXPECT_EQ(Form->Label30->Caption.Get(), "");
+    }
+  }
+  EXPECT_EQ(Edit("Edit2")->Text.Get(), "0.1923") << "the last number computes";
+}
+
+// ---- scrolling ----
+
+// In a window smaller than its controls, the control that gets the focus
+// (Tab, Shift+Tab) comes fully into view on both axes.
+TEST_F(WindowTest, FocusScrollsTheControlFullyIntoView) {
+  ShowActive();
+  QWidget* window = WidgetOf(Form);
+  window->resize(260, 120);
+  QApplication::processEvents();
+  const QWidget* viewport = window->findChild<QScrollArea*>()->viewport();
+  auto check = [&](const char* how, std::size_t step) {
+    const QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const QRect shown(focused->mapTo(viewport, QPoint(0, 0)), focused->size());
+    EXPECT_TRUE(viewport->rect().contains(shown))
+        << how << " " << step << ": " << FocusedName() << " at " << shown.x() << "," << shown.y()
+        << " in " << viewport->width() << "x" << viewport->height();
+  };
+  for (std::size_t i = 1; i <= kTabCycle.size(); ++i) {
+    Key(Qt::Key_Tab);
+    check("Tab", i);
+  }
+  for (std::size_t i = 1; i <= kTabCycle.size(); ++i) {
+    Key(Qt::Key_Backtab, Qt::ShiftModifier);
+    check("Shift+Tab", i);
+  }
+}
+
+// ---- names for screen readers ----
+
+// What the accessibility interface tells: each field named by its row and
+// column, the check boxes by their captions.
+TEST_F(WindowTest, ScreenReadersHearEveryFieldNamed) {
+  std::vector<std::pair<const char*, std::string>> names = {
+      {"Edit1", "Phone num:"},
+      {"CheckBox1", "Jumper 4 set"},
+      {"CheckBox2", "Jumper 5 set"},
+      {"CheckBox3", Form->CheckBox3->Caption.Get()}};
+  for (const TSlot& slot : Slots) {
+    const auto row = std::string(keycode::KeyFormats.at(slot.Slot % 10).Title);
+    names.emplace_back(slot.Edit, row + (slot.Slot < 10 ? " HEX" : " DEC"));
+  }
+  for (const auto& [name, announced] : names) {
+    auto* control = dynamic_cast<TControl*>(Form->FindComponent(name));
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(WidgetOf(control));
+    ASSERT_NE(accessible, nullptr) << name;
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), announced) << name;
+  }
 }
 
 // ---- how often the handler runs ----

@@ -2,7 +2,8 @@
 # The calculator window of the Windows build at 96 and at 144 dpi under Wine
 # (two prefixes: the build tree's own and one whose screen has 144 dpi): at
 # 144 dpi the window and every control are 1.5 times as large, and nothing
-# is clipped (tests/windows/dpi_check.py compares the two).
+# is clipped (tests/windows/dpi_check.py compares the two); at both, the
+# codes' zeros and dashes are drawn apart (tests/windows/legibility_check.py).
 #   keycalc_dpi.sh BUILD_DIR PROGRAM.exe WINDOW_LAYOUT.exe
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing. Uses the X
 # display in ZORVEL_WINE_DISPLAY (both Wine servers already running on it) if
@@ -65,3 +66,10 @@ python3=$(command -v /usr/bin/python3 python3 | head -1)
   sed 's/^/  /' "$out/144.txt"
   exit 1
 }
+failed=0
+for dpi in 96 144; do
+  "$python3" "$root/tests/windows/legibility_check.py" "$out/$dpi.txt" "$out/$dpi.png" |
+    sed "s/^/at $dpi dpi: /"
+  [ "${PIPESTATUS[0]}" = 0 ] || failed=1
+done
+exit "$failed"

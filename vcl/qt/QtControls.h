@@ -32,7 +32,9 @@ class TQtControl : public Base, public TQtPeer {
   explicit TQtControl(W* widget) : FWidget(widget) {}
   ~TQtControl() override {
     if (FWidget) {
-      FWidget->disconnect();
+      // Only the peer's own connections (made with the widget as context):
+      // Qt's accessibility cache must still hear that the widget is gone.
+      FWidget->disconnect(FWidget.data());
       delete FWidget.data();
     }
   }
@@ -48,6 +50,14 @@ class TQtControl : public Base, public TQtPeer {
     // setting them on every control costs start-up time.
     const QFont font = ToQFont(spec);
     if (font != FWidget->font()) FWidget->setFont(font);
+    // A system text colour is the text role each widget draws with (a
+    // label's WindowText, a field's Text), paired by the desktop's palette
+    // with its ground: left to the palette, it follows the theme.
+    const auto role = SystemColorRole(spec.Color);
+    if (role == QPalette::Text || role == QPalette::ButtonText) {
+      if (FWidget->testAttribute(Qt::WA_SetPalette)) FWidget->setPalette(QPalette());
+      return;
+    }
     const QColor color = ToQColor(spec.Color);
     if (color != FWidget->palette().color(QPalette::WindowText)) {
       // Only the text roles: the rest still comes from the parent.
@@ -65,6 +75,9 @@ class TQtControl : public Base, public TQtPeer {
   void SetFocus() override { FWidget->setFocus(Qt::OtherFocusReason); }
   bool Focused() const override { return FWidget->hasFocus(); }
   void SetName(const backend::String& name) override { FWidget->setObjectName(ToQ(name)); }
+  void SetAccessibleName(const backend::String& name) override {
+    FWidget->setAccessibleName(ToQ(name));
+  }
 
  protected:
   QPointer<W> FWidget;

@@ -1,10 +1,14 @@
 #include "vcl/qt/QtForms.h"
 
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+#include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 
 #include "vcl/qt/QtPeers.h"
 
@@ -12,6 +16,20 @@ namespace vcl::qt {
 
 using backend::String;
 using backend::TExtent;
+
+namespace {
+
+// Tab moves the focus without QScrollArea's own scrolling, which shows
+// only a field's text cursor: the layer brings the whole control into view.
+class TQtScrollArea final : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+ protected:
+  bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+}  // namespace
 
 bool TQtFormWindow::event(QEvent* e) {
   const bool result = QWidget::event(e);
@@ -33,7 +51,7 @@ TQtFormPeer::TQtFormPeer(backend::TPeerEvents& events)
   FWidget->setAttribute(Qt::WA_DeleteOnClose, false);
   auto* layout = new QVBoxLayout(FWidget);
   layout->setContentsMargins(0, 0, 0, 0);
-  FScroll = new QScrollArea(FWidget);
+  FScroll = new TQtScrollArea(FWidget);
   FScroll->setFrameShape(QFrame::NoFrame);
   FScroll->setFocusPolicy(Qt::NoFocus);
   FScroll->setWidgetResizable(false);
@@ -68,17 +86,66 @@ void TQtFormPeer::SetText(const String& text) { FWidget->setWindowTitle(ToQ(text
 String TQtFormPeer::Text() const { return FromQ(FWidget->windowTitle()); }
 
 void TQtFormPeer::SetColor(unsigned color) {
+  // clBtnFace is the window's own ground in the desktop's palette: left to
+  // it, the window stays one whole with the fields and follows the theme.
+  if (SystemColorRole(color) == QPalette::Window) {
+    FWidget->setPalette(QPalette());
+    return;
+  }
   QPalette palette;
   palette.setColor(QPalette::Window, ToQColor(color));
   palette.setColor(QPalette::Button, ToQColor(color));
   FWidget->setPalette(palette);
 }
 
+namespace {
+
+// The 32-bit images of an .ico file, read here: Qt's own .ico reader is an
+// image-format plugin, and looking for it maps every such plugin, which
+// costs about 0.4 MB resident. An .ico is a directory (6 bytes with the image
+// count at 4, then 16 bytes an image with its data's size at 8 and offset at
+// 12) of images; a 32-bit one is a BITMAPINFOHEADER (40 bytes: width at 4,
+// twice the height at 8, bits per pixel at 14, no compression) followed by
+// its rows of blue, green, red and alpha, bottom row first.
+QIcon IconOf32BitImages(std::string_view ico) {
+  auto number = [&](std::size_t at, int bytes) {
+    std::uint32_t value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+      value = value << 8 | static_cast<unsigned char>(ico[at + static_cast<std::size_t>(i)]);
+    return value;
+  };
+  QIcon icon;
+  if (ico.size() < 6 || number(2, 2) != 1) return icon;
+  const std::size_t count = number(4, 2);
+  for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= ico.size(); ++i) {
+    const std::size_t size = number(6 + 16 * i + 8, 4), offset = number(6 + 16 * i + 12, 4);
+    if (offset > ico.size() || size > ico.size() - offset || size < 40) continue;
+    const int width = static_cast<int>(number(offset + 4, 4));
+    const int height = static_cast<int>(number(offset + 8, 4)) / 2;
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (number(offset, 4) != 40 || number(offset + 14, 2) != 32 || number(offset + 16, 4) != 0 ||
+        width <= 0 || width > 256 || height <= 0 || height > 256 || 40 + 4 * pixels > size)
+      continue;
+    const auto* rows = reinterpret_cast<const uchar*>(ico.data() + offset + 40);
+    // Format_ARGB32 holds each pixel as B, G, R, A in memory on little-endian
+    // machines, as the .ico does.
+    const QImage image(rows, width, height, width * 4, QImage::Format_ARGB32);
+    icon.addPixmap(QPixmap::fromImage(image.mirrored()));
+  }
+  return icon;
+}
+
+}  // namespace
+
 void TQtFormPeer::SetIcon(const String& /*name*/, std::string_view icoBytes) {
-  QPixmap pixmap;
-  if (pixmap.loadFromData(reinterpret_cast<const uchar*>(icoBytes.data()),
-                          static_cast<uint>(icoBytes.size()), "ICO"))
-    FWidget->setWindowIcon(QIcon(pixmap));
+  QIcon icon = IconOf32BitImages(icoBytes);
+  if (icon.isNull()) {
+    QPixmap pixmap;
+    if (pixmap.loadFromData(reinterpret_cast<const uchar*>(icoBytes.data()),
+                            static_cast<uint>(icoBytes.size()), "ICO"))
+      icon = QIcon(pixmap);
+  }
+  if (!icon.isNull()) FWidget->setWindowIcon(icon);
 }
 
 void TQtFormPeer::SetTabOrder(const std::vector<backend::TControlPeer*>& order) {
@@ -95,6 +162,17 @@ void TQtFormPeer::SetTabOrder(const std::vector<backend::TControlPeer*>& order) 
 
 void TQtFormPeer::SetScrollExtent(TExtent extent) {
   FContent->setFixedSize(std::max(1, extent.Width), std::max(1, extent.Height));
+}
+
+backend::TBounds TQtFormPeer::Viewport() const {
+  const QWidget* view = FScroll->viewport();
+  return {FScroll->horizontalScrollBar()->value(), FScroll->verticalScrollBar()->value(),
+          view->width(), view->height()};
+}
+
+void TQtFormPeer::ScrollTo(int left, int top) {
+  FScroll->horizontalScrollBar()->setValue(left);
+  FScroll->verticalScrollBar()->setValue(top);
 }
 
 TExtent TQtFormPeer::FrameExtent() const {

@@ -41,6 +41,8 @@ class TQtFormPeer final : public TQtControl<backend::TFormPeer, TQtFormWindow> {
   void SetIcon(const backend::String& name, std::string_view icoBytes) override;
   void SetTabOrder(const std::vector<backend::TControlPeer*>& order) override;
   void SetScrollExtent(backend::TExtent extent) override;
+  backend::TBounds Viewport() const override;
+  void ScrollTo(int left, int top) override;
   backend::TExtent FrameExtent() const override;
   // Qt lays out in device-independent pixels and scales by itself.
   int PixelsPerInch() const override { return 96; }

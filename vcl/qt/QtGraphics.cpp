@@ -1,23 +1,29 @@
 #include "vcl/qt/QtGraphics.h"
 
+#include <QGuiApplication>
+
 #include "vcl/qt/QtPeers.h"
 #include "vcl/qt/QtStrings.h"
 
 namespace vcl::qt {
 
-QColor ToQColor(unsigned color) {
-  if ((color & 0x80000000U) != 0) {
-    switch (color & 0xFFU) {
-      case 5:  // COLOR_WINDOW
-        return QColor(255, 255, 255);
-      case 8:   // COLOR_WINDOWTEXT
-      case 18:  // COLOR_BTNTEXT
-        return QColor(0, 0, 0);
-      case 15:  // COLOR_BTNFACE
-      default:
-        return QColor(240, 240, 240);
-    }
+std::optional<QPalette::ColorRole> SystemColorRole(unsigned color) {
+  if ((color & 0x80000000U) == 0) return std::nullopt;
+  switch (color & 0xFFU) {
+    case 5:  // COLOR_WINDOW
+      return QPalette::Base;
+    case 8:  // COLOR_WINDOWTEXT
+      return QPalette::Text;
+    case 18:  // COLOR_BTNTEXT
+      return QPalette::ButtonText;
+    case 15:  // COLOR_BTNFACE
+    default:
+      return QPalette::Window;
   }
+}
+
+QColor ToQColor(unsigned color) {
+  if (const auto role = SystemColorRole(color)) return QGuiApplication::palette().color(*role);
   return QColor(static_cast<int>(color & 0xFFU), static_cast<int>((color >> 8) & 0xFFU),
                 static_cast<int>((color >> 16) & 0xFFU));
 }
@@ -35,13 +41,14 @@ QFont ToQFont(const backend::TFontSpec& spec) {
 }
 
 QStringList FontFamiliesFor(const backend::String& name) {
-  // The classic Windows dialog faces are not installed here: a chosen
-  // Cyrillic-capable face of similar metrics stands in, with a second
-  // choice before Qt's own fallback.
+  // The classic Windows dialog faces are not installed here. FreeSans
+  // stands in: of the faces Debian packages, its widths come closest to
+  // the original's (the form's AutoSize labels store them), and it has
+  // Cyrillic. It is also the fallback of any other face that is missing.
   if (name == "MS Sans Serif" || name == "MS Shell Dlg" || name == "MS Shell Dlg 2" ||
       name == "Tahoma")
-    return {QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")};
-  return {ToQ(name), QStringLiteral("DejaVu Sans")};
+    return {QStringLiteral("FreeSans")};
+  return {ToQ(name), QStringLiteral("FreeSans")};
 }
 
 }  // namespace vcl::qt

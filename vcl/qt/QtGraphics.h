@@ -3,12 +3,20 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
+#include <optional>
 
 #include "vcl/Backend.h"
 
 namespace vcl::qt {
 
-// A TColor: 0x80000000 | index for a system colour, else 0x00BBGGRR.
+// The role of the desktop's palette that a system colour (a TColor of
+// 0x80000000 | index) stands for, as it follows the user's theme on
+// Windows: clBtnFace the window's ground, clWindow the fields' ground,
+// clWindowText and clBtnText their texts. Nothing for other colours.
+std::optional<QPalette::ColorRole> SystemColorRole(unsigned color);
+// A TColor: a system colour as the application's palette has it now, else
+// 0x00BBGGRR.
 QColor ToQColor(unsigned color);
 QFont ToQFont(const backend::TFontSpec& spec);
 

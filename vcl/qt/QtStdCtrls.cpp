@@ -1,6 +1,13 @@
 #include "vcl/qt/QtStdCtrls.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 
 namespace vcl::qt {
 
@@ -25,28 +32,31 @@ String TQtLabelPeer::Text() const { return FromQ(FWidget->text()); }
 
 namespace {
 
+TEnterCause EnterCause(const QFocusEvent& e) {
+  switch (e.reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+      return TEnterCause::Keyboard;
+    case Qt::MouseFocusReason:
+      return TEnterCause::Mouse;
+    default:
+      return TEnterCause::Other;
+  }
+}
+
 // Reports entering with its cause. QLineEdit selects its whole text by
 // itself when the focus comes by keyboard; it is handed a neutral reason
-// instead, so that the layer alone decides (AutoSelect).
+// instead, so that the layer alone decides (AutoSelect). Every way of
+// pasting (Ctrl+V, Shift+Insert, the context menu, the middle button) asks
+// the layer what to insert.
 class TQtLineEdit final : public QLineEdit {
  public:
   TQtLineEdit(QWidget* parent, backend::TPeerEvents& events) : QLineEdit(parent), FEvents(events) {}
 
  protected:
   void focusInEvent(QFocusEvent* e) override {
-    TEnterCause cause = TEnterCause::Other;
-    switch (e->reason()) {
-      case Qt::TabFocusReason:
-      case Qt::BacktabFocusReason:
-      case Qt::ShortcutFocusReason:
-        cause = TEnterCause::Keyboard;
-        break;
-      case Qt::MouseFocusReason:
-        cause = TEnterCause::Mouse;
-        break;
-      default:
-        break;
-    }
+    const TEnterCause cause = EnterCause(*e);
     if (cause == TEnterCause::Keyboard) {
       QFocusEvent neutral(e->type(), Qt::OtherFocusReason);
       QLineEdit::focusInEvent(&neutral);
@@ -54,6 +64,54 @@ class TQtLineEdit final : public QLineEdit {
       QLineEdit::focusInEvent(e);
     }
     FromToolkit([&] { FEvents.PeerEnter(cause); });
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->matches(QKeySequence::Paste)) {
+      Paste(QClipboard::Clipboard);
+      return;
+    }
+    QLineEdit::keyPressEvent(e);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+      if (!isReadOnly()) deselect();
+      Paste(QClipboard::Selection);
+      return;
+    }
+    QLineEdit::mouseReleaseEvent(e);
+  }
+  void contextMenuEvent(QContextMenuEvent* e) override {
+    QMenu* menu = createStandardContextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+      paste->disconnect();
+      connect(paste, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
+    }
+    menu->popup(e->globalPos());
+  }
+
+ private:
+  void Paste(QClipboard::Mode mode) {
+    if (isReadOnly()) return;
+    const QString clip = QGuiApplication::clipboard()->text(mode);
+    if (clip.isEmpty() && !hasSelectedText()) return;
+    String text;
+    FromToolkit([&] { text = FEvents.PeerPaste(FromQ(clip)); });
+    insert(ToQ(text));
+  }
+
+  backend::TPeerEvents& FEvents;
+};
+
+// Reports entering with its cause (the form brings it into view).
+class TQtCheckBox final : public QCheckBox {
+ public:
+  TQtCheckBox(QWidget* parent, backend::TPeerEvents& events) : QCheckBox(parent), FEvents(events) {}
+
+ protected:
+  void focusInEvent(QFocusEvent* e) override {
+    QCheckBox::focusInEvent(e);
+    FromToolkit([&] { FEvents.PeerEnter(EnterCause(*e)); });
   }
 
  private:
@@ -91,7 +149,7 @@ void TQtEditPeer::SetSelection(int start, int length) {
 // ---- check boxes ----
 
 TQtCheckBoxPeer::TQtCheckBoxPeer(QWidget* content, backend::TPeerEvents& events)
-    : TQtControl(new QCheckBox(content)) {
+    : TQtControl(new TQtCheckBox(content, events)) {
   FWidget->setFocusPolicy(Qt::StrongFocus);
   // clicked: mouse, space bar, click(); not setChecked from the program.
   QObject::connect(FWidget.data(), &QCheckBox::clicked, FWidget.data(),

@@ -3,8 +3,9 @@
 // boxes) on QtForms (the window).
 #include <QApplication>
 #include <QMessageBox>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,62 @@ namespace {
 
 TQtFormPeer& FormOf(backend::TFormPeer& parent) { return static_cast<TQtFormPeer&>(parent); }
 
+// While QApplication starts, what Qt logs is held back: when no platform
+// can start (no display), Qt would advise reinstalling and abort; the
+// program says instead in one line what failed, and ends with status 1.
+// Once started, the held messages go out as they would have.
+class TStartUp {
+ public:
+  explicit TStartUp(String failureLine) {
+    FFailureLine = std::move(failureLine);
+    FHeld.clear();
+    qInstallMessageHandler(&Hold);
+  }
+  ~TStartUp() {
+    qInstallMessageHandler(nullptr);
+    for (const THeld& held : FHeld)
+      qt_message_output(held.Type, QMessageLogContext(nullptr, 0, nullptr, held.Category.c_str()),
+                        held.Message);
+  }
+  TStartUp(const TStartUp&) = delete;
+  TStartUp& operator=(const TStartUp&) = delete;
+
+ private:
+  struct THeld {
+    QtMsgType Type;
+    std::string Category;
+    QString Message;
+  };
+  static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type == QtFatalMsg) {
+      std::fprintf(stderr, "%s\n", FFailureLine.c_str());
+      std::fflush(stderr);
+      std::_Exit(1);
+    }
+    FHeld.push_back({type, context.category != nullptr ? context.category : "", message});
+  }
+  static inline String FFailureLine;
+  static inline std::vector<THeld> FHeld;
+};
+
+// What failed when no platform could start, as the environment tells it.
+String NoWindowReason() {
+  auto env = [](const char* name) {
+    const char* value = std::getenv(name);
+    return String(value != nullptr ? value : "");
+  };
+  if (!env("QT_QPA_PLATFORM").empty())
+    return "the Qt platform \"" + env("QT_QPA_PLATFORM") + "\" did not start";
+  if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
+    return "no display (DISPLAY is not set)";
+  if (!env("DISPLAY").empty()) return "display \"" + env("DISPLAY") + "\" does not answer";
+  return "Wayland display \"" + env("WAYLAND_DISPLAY") + "\" does not answer";
+}
+
 class TQtWidgetSet final : public backend::TWidgetSet {
  public:
+  void SetProgramInfo(const backend::TProgramInfo& info) override { FInfo = info; }
+
   void Initialize(int& argc, char** argv) override {
     if (QApplication::instance() != nullptr) return;
     if (argc == 0) ReadCommandLine();
@@ -34,10 +89,19 @@ class TQtWidgetSet final : public backend::TWidgetSet {
       for (std::string& arg : FArgs) FArgv.push_back(arg.data());
     }
     FArgv.push_back(nullptr);
+    AnswerHelpOrVersion();
     // Never deleted: windows may outlive main (the layer's application
     // object destroys its forms at exit).
-    new QApplication(FArgc, FArgv.data());
+    {
+      const TStartUp startUp(ProgramName() + ": cannot open a window: " + NoWindowReason() + "." +
+                             (FInfo.Comments.empty() ? "" : " " + FInfo.Comments));
+      new QApplication(FArgc, FArgv.data());
+    }
     QApplication::setStyle(QStringLiteral("Fusion"));
+    // The class library's default font (what a TFont starts as): an edit
+    // field lays out its text in the application's font while it is being
+    // made, before it takes its form's, which would load a second face.
+    QApplication::setFont(ToQFont(backend::TFontSpec{}));
     QGuiApplication::setDesktopFileName(QCoreApplication::applicationName());
   }
 
@@ -69,10 +133,44 @@ class TQtWidgetSet final : public backend::TWidgetSet {
   }
 
  private:
+  String ProgramName() const {
+    if (!FInfo.Name.empty()) return FInfo.Name;
+    const String path = FArgv.front() != nullptr ? FArgv.front() : "";
+    return path.substr(path.find_last_of('/') + 1);
+  }
+
+  // --help and --version are answered before any window (and without a
+  // display), as GNU programs do; the program then ends.
+  void AnswerHelpOrVersion() const {
+    for (int i = 1; i < FArgc; ++i) {
+      if (std::strcmp(FArgv[i], "--help") == 0) {
+        std::printf("Usage: %s [OPTION]...\n", ProgramName().c_str());
+        if (!FInfo.Description.empty()) std::printf("%s.\n", FInfo.Description.c_str());
+        std::printf(
+            "\nOptions:\n"
+            "  --help     display this help and exit\n"
+            "  --version  output version information and exit\n");
+        if (!FInfo.Comments.empty()) std::printf("\n%s\n", FInfo.Comments.c_str());
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+      }
+      if (std::strcmp(FArgv[i], "--version") == 0) {
+        std::printf("%s %s\n", ProgramName().c_str(), FInfo.Version.c_str());
+        std::exit(std::fflush(stdout) == 0 ? 0 : 1);
+      }
+      if (std::strcmp(FArgv[i], "--") == 0) break;
+    }
+  }
+
   // Linux: the program's own arguments, for a main that did not pass them.
+  // (C stdio: an iostream would initialise the C++ locales only for this.)
   void ReadCommandLine() {
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string all;
+    if (std::FILE* in = std::fopen("/proc/self/cmdline", "rb")) {
+      char buffer[4096];
+      for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+        all.append(buffer, n);
+      std::fclose(in);
+    }
     std::size_t start = 0;
     while (start < all.size()) {
       const std::size_t end = all.find('\0', start);
@@ -83,6 +181,7 @@ class TQtWidgetSet final : public backend::TWidgetSet {
     if (FArgs.empty()) FArgs.emplace_back("vcl");
   }
 
+  backend::TProgramInfo FInfo;
   int FArgc = 0;
   std::vector<std::string> FArgs;
   std::vector<char*> FArgv;

@@ -1,5 +1,7 @@
 #include "Win32StdCtrls.h"
 
+#include "Utf16.h"
+
 namespace vcl::win32 {
 
 using backend::TEnterCause;
@@ -58,9 +60,28 @@ LRESULT TWin32Edit::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
       const LRESULT code = CallWindowProcW(FOriginal, FHandle, msg, wParam, lParam);
       return code & ~static_cast<LRESULT>(DLGC_HASSETSEL);
     }
+    case WM_PASTE:
+      Paste();
+      return 0;
     default:
       return CallWindowProcW(FOriginal, FHandle, msg, wParam, lParam);
   }
+}
+
+// The layer decides what a paste inserts, as on every platform.
+void TWin32Edit::Paste() {
+  if ((GetWindowLongPtrW(FHandle, GWL_STYLE) & ES_READONLY) != 0) return;
+  if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(FHandle)) return;
+  std::wstring clip;
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* text = static_cast<const wchar_t*>(GlobalLock(data))) {
+      clip = text;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  const std::wstring text = Widen(FEvents.PeerPaste(Narrow(clip)));
+  SendMessageW(FHandle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 void TWin32Edit::Command(WORD code) {

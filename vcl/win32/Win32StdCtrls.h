@@ -27,6 +27,7 @@ class TWin32Edit final : public TChildPeer<backend::TEditPeer> {
  private:
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+  void Paste();
 
   WNDPROC FOriginal = nullptr;
   bool FMouseDown = false;

@@ -1,10 +1,14 @@
 // Starts a program and reports, on one line, the milliseconds from its exec
-// to the first map of a top-level window on the X display, and its resident
-// memory (VmRSS, kB) once the window has been up for a moment; then ends it.
+// to the first map of a top-level window on the X display, its resident
+// memory (VmRSS, kB) once the window has been up for a moment, and the
+// processor time (user + system, ms) it used until then; then ends it. The
+// processor time does not count waiting for a core, which other programs
+// on a busy machine make the wall time do.
 // Usage: map_watch SETTLE_MS PROGRAM [ARGS...]
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -68,13 +72,19 @@ int main(int argc, char** argv) {
   }
   usleep(static_cast<useconds_t>(settleMs) * 1000U);
   const long rss = VmRssKb(pid);
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  // Killed outright: its processor time is what it used until now.
+  kill(pid, SIGKILL);
+  rusage usage{};
+  wait4(pid, nullptr, 0, &usage);
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) / 1e3;
+  };
+  const double cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   XCloseDisplay(display);
   if (mapped < 0) {
     std::fprintf(stderr, "map_watch: no window was mapped\n");
     return 1;
   }
-  std::printf("%.2f %ld\n", mapped - start, rss);
+  std::printf("%.2f %ld %.1f\n", mapped - start, rss, cpuMs);
   return 0;
 }
