@@ -56,13 +56,7 @@ void TForm1::DeclarePublished(TPublished& p) {
 }
 
 // Every change of the number and every switch recalculates everything.
-void TForm1::Edit1Change(TObject* /*Sender*/) { keycode::Recalculate(*this, FKey); }
-
-void TForm1::CrcAddByte(std::uint8_t byte) { keycode::CrcAddByte(FKey, byte); }
-
-void TForm1::ShowCode(std::uint8_t slot, std::uint8_t bits, std::uint64_t value) {
-  keycode::ShowCode(*this, slot, bits, value);
-}
+void TForm1::Edit1Change(TObject* /*Sender*/) { keycode::Recalculate(*this); }
 
 std::string TForm1::NumberText() const { return Edit1->Text; }
 bool TForm1::Jumper4Set() const { return CheckBox1->Checked; }
@@ -71,30 +65,24 @@ bool TForm1::LeadingZeros() const { return CheckBox3->Checked; }
 
 void TForm1::WriteStatus(std::string_view text) { Label30->Caption = String(text); }
 
-void TForm1::WriteSlot(std::uint8_t slot, std::string_view text) {
-  struct TSlotControls {
+// Each format's row shows its hexadecimal code in a label and a field, and its
+// decimal code in another label and field.
+void TForm1::WriteCode(std::size_t row, keycode::TCodeColumn column, std::string_view text) {
+  struct TCodeControls {
     TLabel* TForm1::*Label;
     TEdit* TForm1::*Edit;
   };
-  static constexpr TSlotControls slots[keycode::SlotCount] = {
-      {&TForm1::Label10, &TForm1::Edit8},
-      {&TForm1::Label11, &TForm1::Edit9},
-      {&TForm1::Label12, &TForm1::Edit10},
-      {&TForm1::Label13, &TForm1::Edit11},
-      {&TForm1::Label14, &TForm1::Edit12},
-      {&TForm1::Label15, &TForm1::Edit13},
-      {},
-      {},
-      {},
-      {},
-      {&TForm1::Label20, &TForm1::Edit2},
-      {&TForm1::Label21, &TForm1::Edit3},
-      {&TForm1::Label22, &TForm1::Edit4},
-      {&TForm1::Label23, &TForm1::Edit5},
-      {&TForm1::Label24, &TForm1::Edit6},
-      {&TForm1::Label25, &TForm1::Edit7},
+  static constexpr TCodeControls hex[keycode::KeyFormats.size()] = {
+      {&TForm1::Label10, &TForm1::Edit8},  {&TForm1::Label11, &TForm1::Edit9},
+      {&TForm1::Label12, &TForm1::Edit10}, {&TForm1::Label13, &TForm1::Edit11},
+      {&TForm1::Label14, &TForm1::Edit12}, {&TForm1::Label15, &TForm1::Edit13},
   };
-  if (slot >= keycode::SlotCount || slots[slot].Label == nullptr) return;
-  (this->*slots[slot].Label)->Caption = String(text);
-  (this->*slots[slot].Edit)->Text = String(text);
+  static constexpr TCodeControls dec[keycode::KeyFormats.size()] = {
+      {&TForm1::Label20, &TForm1::Edit2}, {&TForm1::Label21, &TForm1::Edit3},
+      {&TForm1::Label22, &TForm1::Edit4}, {&TForm1::Label23, &TForm1::Edit5},
+      {&TForm1::Label24, &TForm1::Edit6}, {&TForm1::Label25, &TForm1::Edit7},
+  };
+  const TCodeControls& controls = (column == keycode::ccHex ? hex : dec)[row];
+  (this->*controls.Label)->Caption = String(text);
+  (this->*controls.Edit)->Text = String(text);
 }

@@ -3,7 +3,7 @@
 // change of the number or of a switch.
 #pragma once
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -70,18 +70,13 @@ class TForm1 : public TForm, private keycode::TKeyCodeView {
   void DeclarePublished(TPublished& p) override;
 
  private:
-  std::uint32_t FKey = 0;  // the key register of the last recalculation
-
-  void CrcAddByte(std::uint8_t byte);
-  void ShowCode(std::uint8_t slot, std::uint8_t bits, std::uint64_t value);
-
   // keycode::TKeyCodeView: what a recalculation reads and writes.
   std::string NumberText() const override;
   bool Jumper4Set() const override;
   bool Jumper5Set() const override;
   bool LeadingZeros() const override;
   void WriteStatus(std::string_view text) override;
-  void WriteSlot(std::uint8_t slot, std::string_view text) override;
+  void WriteCode(std::size_t row, keycode::TCodeColumn column, std::string_view text) override;
 };
 
 extern TForm1* Form1;

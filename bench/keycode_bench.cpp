@@ -1,4 +1,5 @@
 // Costs of one key derivation, one rendering and one whole recalculation.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -28,11 +29,10 @@ void JumperArgs(benchmark::internal::Benchmark* b) {
 void Derive(benchmark::State& state, std::string_view number) {
   const bool j4 = state.range(0) != 0;
   const bool j5 = state.range(1) != 0;
-  std::uint32_t reg = 0;
   for (auto _ : state) {
     std::string_view text = number;
     benchmark::DoNotOptimize(text);
-    benchmark::DoNotOptimize(keycode::DeriveKey(text, j4, j5, reg));
+    benchmark::DoNotOptimize(keycode::DeriveKey(text, j4, j5));
   }
 }
 
@@ -72,8 +72,9 @@ class TDiscardingView final : public keycode::TKeyCodeView {
   bool Jumper5Set() const override { return false; }
   bool LeadingZeros() const override { return true; }
   void WriteStatus(std::string_view text) override { Keep(text); }
-  void WriteSlot(std::uint8_t slot, std::string_view text) override {
-    benchmark::DoNotOptimize(slot);
+  void WriteCode(std::size_t row, keycode::TCodeColumn column, std::string_view text) override {
+    benchmark::DoNotOptimize(row);
+    benchmark::DoNotOptimize(column);
     Keep(text);
   }
 
@@ -91,10 +92,8 @@ class TDiscardingView final : public keycode::TKeyCodeView {
 
 void BM_Recalculate(benchmark::State& state) {
   TDiscardingView view{std::string(International)};
-  std::uint32_t reg = 0;
   for (auto _ : state) {
-    keycode::Recalculate(view, reg);
-    benchmark::DoNotOptimize(reg);
+    keycode::Recalculate(view);
   }
 }
 BENCHMARK(BM_Recalculate);

@@ -1,5 +1,7 @@
 #include "keycode.h"
 
+#include <cstring>
+
 namespace keycode {
 namespace {
 
@@ -21,132 +23,164 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() noexcept {
 
 constexpr std::array<std::uint32_t, 256> CrcTable = MakeCrcTable();
 
-constexpr char HexDigits[] = "0123456789ABCDEF";
+// HexPairs[2 * b] and [2 * b + 1]: the two upper-case hex digits of byte b.
+constexpr std::array<char, 512> HexPairs = [] {
+  constexpr char digits[] = "0123456789ABCDEF";
+  std::array<char, 512> pairs{};
+  for (std::size_t b = 0; b < 256; ++b) {
+    pairs[2 * b] = digits[b >> 4];
+    pairs[2 * b + 1] = digits[b & 0xFU];
+  }
+  return pairs;
+}();
 
-// Writes v in decimal ending just before end; returns the first character.
-char* WriteDecimal(char* end, std::uint32_t v, int minDigits) noexcept {
-  do {
-    *--end = static_cast<char>('0' + v % 10);
-    v /= 10;
-    --minDigits;
-  } while (v != 0);
-  while (minDigits-- > 0) {
-    *--end = '0';
+// DecimalPairs[2 * n] and [2 * n + 1]: the two decimal digits of n < 100.
+constexpr std::array<char, 200> DecimalPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t n = 0; n < 100; ++n) {
+    pairs[2 * n] = static_cast<char>('0' + n / 10);
+    pairs[2 * n + 1] = static_cast<char>('0' + n % 10);
+  }
+  return pairs;
+}();
+
+// How many decimal digits v has (1 for 0).
+unsigned DecimalDigits(std::uint64_t v) noexcept {
+  unsigned digits = 1;
+  for (; v >= 10000; v /= 10000) {
+    digits += 4;
+  }
+  return digits + (v >= 10 ? 1U : 0U) + (v >= 100 ? 1U : 0U) + (v >= 1000 ? 1U : 0U);
+}
+
+// Writes v in decimal with at least minDigits digits (zeros in front); returns
+// the end of what it wrote.
+char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
+  const unsigned digits = DecimalDigits(v);
+  for (unsigned zeros = digits; zeros < minDigits; ++zeros) {
+    *out++ = '0';
+  }
+  char* const end = out + digits;
+  char* p = end;
+  for (; v >= 100; v /= 100) {
+    p -= 2;
+    std::memcpy(p, &DecimalPairs[2 * (v % 100)], 2);
+  }
+  if (v >= 10) {
+    std::memcpy(p - 2, &DecimalPairs[2 * v], 2);
+  } else {
+    p[-1] = static_cast<char>('0' + v);
   }
   return end;
 }
 
+// The key of the digits of text (one leading '+' already taken off) in Mode,
+// or nothing when text holds anything but digits, spaces and '-'.
+template <TDeriveMode Mode>
+std::optional<std::uint32_t> DeriveInMode(std::string_view text) noexcept {
+  std::uint32_t key = 0;
+  for (const char c : text) {
+    const auto digit = static_cast<std::uint8_t>(c - '0');
+    const bool isDigit = digit <= 9;
+    if (!isDigit && c != ' ' && c != '-') {
+      return std::nullopt;
+    }
+    // A separator leaves the key as it is; chosen without a branch, as
+    // digits and separators alternate unpredictably.
+    std::uint32_t next = key;
+    if constexpr (Mode == dmCrcChars) {
+      CrcAddByte(next, static_cast<std::uint8_t>(c));
+    } else if constexpr (Mode == dmCrcDigits) {
+      CrcAddByte(next, digit);
+    } else if constexpr (Mode == dmDecimal) {
+      next = key * 10U + digit;  // unsigned: wraps modulo 2^32
+    }
+    key = isDigit ? next : key;
+  }
+  return key;
+}
+
 }  // namespace
 
-void CrcAddByte(std::uint32_t& FKey, std::uint8_t byte) noexcept {
+void CrcAddByte(std::uint32_t& key, std::uint8_t byte) noexcept {
   // Feeding bit b of the input while the register's top bit is t flips the
   // polynomial in when t != b: the eight steps equal one step of a plain
   // CRC over (top byte XOR input byte).
-  FKey = (FKey << 8) ^ CrcTable[(FKey >> 24) ^ byte];
-}
-
-std::optional<std::uint32_t> DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set,
-                                       std::uint32_t& FKey) noexcept {
-  text = text.substr(0, MaxNumberLength);
-  const TDeriveMode mode = DeriveMode(jumper4Set, jumper5Set);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-  }
-  FKey = 0;
-  for (const char c : text) {
-    if (c >= '0' && c <= '9') {
-      const auto digit = static_cast<std::uint8_t>(c - '0');
-      switch (mode) {
-        case dmNone:
-          break;
-        case dmCrcChars:
-          CrcAddByte(FKey, static_cast<std::uint8_t>(c));
-          break;
-        case dmCrcDigits:
-          CrcAddByte(FKey, digit);
-          break;
-        case dmDecimal:
-          FKey = FKey * 10U + digit;  // unsigned: wraps modulo 2^32
-          break;
-      }
-    } else if (c != ' ' && c != '-') {
-      return std::nullopt;
-    }
-  }
-  return FKey;
+  key = (key << 8) ^ CrcTable[(key >> 24) ^ byte];
 }
 
 std::optional<std::uint32_t> DeriveKey(std::string_view text, bool jumper4Set,
                                        bool jumper5Set) noexcept {
-  std::uint32_t reg = 0;
-  return DeriveKey(text, jumper4Set, jumper5Set, reg);
+  text = text.substr(0, MaxNumberLength);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+  }
+  switch (DeriveMode(jumper4Set, jumper5Set)) {
+    case dmNone:
+      return DeriveInMode<dmNone>(text);
+    case dmCrcChars:
+      return DeriveInMode<dmCrcChars>(text);
+    case dmCrcDigits:
+      return DeriveInMode<dmCrcDigits>(text);
+    case dmDecimal:
+      break;
+  }
+  return DeriveInMode<dmDecimal>(text);
 }
 
-std::string FormatHexCode(std::uint64_t value, unsigned bits) {
-  const unsigned bytes = (bits + 7) / 8;
-  std::string text;
-  if (bytes == 0) {
-    return text;
-  }
-  text.resize(bytes * 3 - 1);
-  char* out = text.data();
-  for (unsigned i = bytes; i-- > 0;) {
-    const auto b = static_cast<unsigned>((value >> (8 * i)) & 0xFFU);
-    *out++ = HexDigits[b >> 4];
-    *out++ = HexDigits[b & 0xFU];
+char* WriteHexCode(char* out, std::uint64_t value, unsigned bits) noexcept {
+  for (unsigned i = (bits + 7) / 8; i-- > 0;) {
+    const auto b = static_cast<std::size_t>((value >> (8 * i)) & 0xFFU);
+    std::memcpy(out, &HexPairs[2 * b], 2);
+    out += 2;
     if (i != 0) {
       *out++ = '.';
     }
   }
-  return text;
+  return out;
+}
+
+char* WriteDecCode(char* out, std::uint64_t value, bool leadingZeros) noexcept {
+  // The key never exceeds 32 bits, so the high half fits 16 bits; any wider
+  // value still renders its whole upper part rather than a truncated one.
+  out = WriteDecimal(out, value >> 16, 1);
+  *out++ = '.';
+  return WriteDecimal(out, value & 0xFFFFU, leadingZeros ? 5 : 1);
+}
+
+std::string FormatHexCode(std::uint64_t value, unsigned bits) {
+  char text[MaxCodeLength];
+  return {text, WriteHexCode(text, value, bits)};
 }
 
 std::string FormatDecCode(std::uint64_t value, bool leadingZeros) {
-  // The key never exceeds 32 bits, so high fits 16 bits; any wider value
-  // still renders its whole upper part rather than a truncated one.
-  const std::uint64_t high = value >> 16;
-  const auto low = static_cast<std::uint32_t>(value & 0xFFFFU);
-  char buffer[48];
-  char* const end = buffer + sizeof buffer;
-  char* p = WriteDecimal(end, low, leadingZeros ? 5 : 1);
-  *--p = '.';
-  std::uint64_t h = high;
-  do {
-    *--p = static_cast<char>('0' + h % 10);
-    h /= 10;
-  } while (h != 0);
-  return {p, end};
+  char text[MaxCodeLength];
+  return {text, WriteDecCode(text, value, leadingZeros)};
 }
 
-void ShowCode(TKeyCodeView& view, std::uint8_t slot, std::uint8_t bits, std::uint64_t value) {
-  const std::uint64_t masked = MaskToWidth(value, bits);
-  if (slot < DecimalSlotBase) {
-    view.WriteSlot(slot, FormatHexCode(masked, bits));
+void ShowCode(TKeyCodeView& view, std::size_t row, TCodeColumn column, std::uint32_t key) {
+  const std::uint64_t masked = MaskToWidth(key, KeyFormats[row].Bits);
+  if (column == ccHex) {
+    view.WriteCode(row, column, FormatHexCode(masked, KeyFormats[row].Bits));
   } else {
-    view.WriteSlot(slot, FormatDecCode(masked, view.LeadingZeros()));
+    view.WriteCode(row, column, FormatDecCode(masked, view.LeadingZeros()));
   }
 }
 
-void Recalculate(TKeyCodeView& view, std::uint32_t& FKey) {
+void Recalculate(TKeyCodeView& view) {
   const std::string number = view.NumberText();
   const bool jumper4 = view.Jumper4Set();
   const bool jumper5 = view.Jumper5Set();
-  const std::optional<std::uint32_t> key = DeriveKey(number, jumper4, jumper5, FKey);
+  const std::optional<std::uint32_t> key = DeriveKey(number, jumper4, jumper5);
   if (!key) {
     view.WriteStatus(IncorrectNumberText);
     return;
   }
   view.WriteStatus({});
-  for (std::uint8_t row = 0; row < KeyFormats.size(); ++row) {
-    const std::uint8_t bits = KeyFormats[row].Bits;
-    ShowCode(view, row, bits, *key);
-    ShowCode(view, static_cast<std::uint8_t>(DecimalSlotBase + row), bits, *key);
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    ShowCode(view, row, ccHex, *key);
+    ShowCode(view, row, ccDec, *key);
   }
-}
-
-void Recalculate(TKeyCodeView& view) {
-  std::uint32_t reg = 0;
-  Recalculate(view, reg);
 }
 
 }  // namespace keycode

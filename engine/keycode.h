@@ -33,16 +33,13 @@ constexpr TDeriveMode DeriveMode(bool jumper4Set, bool jumper5Set) noexcept {
 }
 
 // One CRC step (polynomial 0x04C11DB7, not reflected) over the eight bits of
-// one byte, most significant bit first, applied to the register in place.
+// one byte, most significant bit first, applied to the key register in place.
 // Table-driven; equal to the bitwise definition for every register and byte.
-void CrcAddByte(std::uint32_t& FKey, std::uint8_t byte) noexcept;
+void CrcAddByte(std::uint32_t& key, std::uint8_t byte) noexcept;
 
 // Derives the key from the first MaxNumberLength characters of text: one
 // optional leading '+', then digits, with spaces and '-' skipped. Returns
-// nothing for an incorrect number. FKey is the key register; it is set to 0
-// first and holds a partial value after a failure.
-std::optional<std::uint32_t> DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set,
-                                       std::uint32_t& FKey) noexcept;
+// nothing for an incorrect number. Every derivation starts from key 0.
 std::optional<std::uint32_t> DeriveKey(std::string_view text, bool jumper4Set,
                                        bool jumper5Set) noexcept;
 
@@ -52,8 +49,7 @@ struct TKeyFormat {
   std::uint8_t Bits;
 };
 
-// The six output formats in window order; row r renders its hexadecimal text
-// into output slot r and its decimal text into slot 10 + r.
+// The six output formats, in the order of the window's rows.
 inline constexpr std::array<TKeyFormat, 6> KeyFormats{{
     {"DS1990 mode:", 32},
     {"Wg26 mode:", 24},
@@ -63,15 +59,14 @@ inline constexpr std::array<TKeyFormat, 6> KeyFormats{{
     {"Wg42 mode:", 40},
 }};
 
-// First slot of the decimal column; slots below it form the hexadecimal one.
-inline constexpr std::uint8_t DecimalSlotBase = 10;
-// Output slots run from 0 to SlotCount - 1; only 0-5 and 10-15 are written.
-inline constexpr std::uint8_t SlotCount = 20;
-
 // value AND (2^bits - 1); bits is at most 40.
 constexpr std::uint64_t MaskToWidth(std::uint64_t value, unsigned bits) noexcept {
   return bits >= 64 ? value : value & ((std::uint64_t{1} << bits) - 1U);
 }
+
+// The longest text FormatHexCode or FormatDecCode gives for any 64-bit value
+// (and bits up to 64).
+inline constexpr std::size_t MaxCodeLength = 23;
 
 // Dot-separated bytes, most significant first, two upper-case hex digits each:
 // (bits + 7) / 8 bytes, e.g. "00.95.E9.3E.D2" for 0x95E93ED2 in 40 bits.
@@ -80,6 +75,14 @@ std::string FormatHexCode(std::uint64_t value, unsigned bits);
 // High and low 16-bit halves in decimal joined by '.', e.g. "1.5"; with
 // leadingZeros the low half has at least five digits ("1.00005").
 std::string FormatDecCode(std::uint64_t value, bool leadingZeros);
+
+// The same texts written to out, which has room for MaxCodeLength characters;
+// they return the end of what they wrote. For front ends that render in bulk.
+char* WriteHexCode(char* out, std::uint64_t value, unsigned bits) noexcept;
+char* WriteDecCode(char* out, std::uint64_t value, bool leadingZeros) noexcept;
+
+// The two columns of results: every format's code in hexadecimal and in decimal.
+enum TCodeColumn : std::uint8_t { ccHex, ccDec };
 
 // What a recalculation needs from the screen (or any other front end).
 class TKeyCodeView {
@@ -92,8 +95,9 @@ class TKeyCodeView {
   virtual bool LeadingZeros() const = 0;
 
   virtual void WriteStatus(std::string_view text) = 0;
-  // Writes one output slot's text (its label first, then its field).
-  virtual void WriteSlot(std::uint8_t slot, std::string_view text) = 0;
+  // Shows the code of KeyFormats[row] in column (its label first, then its
+  // field).
+  virtual void WriteCode(std::size_t row, TCodeColumn column, std::string_view text) = 0;
 
  protected:
   TKeyCodeView() = default;
@@ -101,14 +105,13 @@ class TKeyCodeView {
   TKeyCodeView& operator=(const TKeyCodeView&) = default;
 };
 
-// Masks value to bits and writes its rendering into slot: hexadecimal below
-// DecimalSlotBase, decimal (reading the leading-zeros switch now) from it on.
-void ShowCode(TKeyCodeView& view, std::uint8_t slot, std::uint8_t bits, std::uint64_t value);
+// Masks key to the width of KeyFormats[row] and writes its rendering into
+// column: hexadecimal, or decimal (reading the leading-zeros switch now).
+void ShowCode(TKeyCodeView& view, std::size_t row, TCodeColumn column, std::uint32_t key);
 
 // One complete recalculation: reads the number and the switches, derives the
 // key, then writes the status ("" or IncorrectNumberText) and, on success
-// only, the slots 0, 10, 1, 11, ... 5, 15. FKey is the key register to use.
-void Recalculate(TKeyCodeView& view, std::uint32_t& FKey);
+// only, each row's hexadecimal code and then its decimal code, row by row.
 void Recalculate(TKeyCodeView& view);
 
 }  // namespace keycode

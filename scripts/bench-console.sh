@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Times 1,000,000 numbers through the console front end, zorvel-keycode, in
 # CSV and in JSON Lines with hyperfine (numbers on standard input, results
-# through a pipe) and prints the median run time and numbers per second.
+# through a pipe). In the same hyperfine run it times `cat` of the very bytes
+# the program writes, through the same pipe: the floor that any program
+# writing that output pays. Prints the medians, numbers per second and the
+# ratio to the floor (targets: CSV at most 2x, JSON Lines at most 3x).
 # Usage: scripts/bench-console.sh [--runs N] [PROGRAM]
 #   PROGRAM  the zorvel-keycode to time; by default an optimised build of the
 #            console alone, made in build/bench-console
@@ -13,7 +16,7 @@ program=
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=${2:?--runs needs a number}; shift 2 ;;
-    -h | --help) sed -n '2,7p' "$0" | cut -c3-; exit 0 ;;
+    -h | --help) sed -n '2,10p' "$0" | cut -c3-; exit 0 ;;
     -*) echo "bench-console.sh: unknown option '$1'; see 'scripts/bench-console.sh --help'" >&2; exit 2 ;;
     *) program=$1; shift ;;
   esac
@@ -47,6 +50,7 @@ awk -v n="$count" 'BEGIN {
 
 # One in fifty numbers is incorrect, so the program exits with 1: check that
 # once, and that every number gave a result, then let hyperfine accept it.
+# The output is kept: cat writes it for the floor.
 for format in csv json; do
   status=0
   "$program" --format "$format" <"$work/numbers.txt" >"$work/out.$format" || status=$?
@@ -56,18 +60,24 @@ for format in csv json; do
     echo "bench-console.sh: $format: exit status $status (not 1), $lines results for $count numbers" >&2
     exit 1
   fi
-  rm "$work/out.$format"
 done
 
 echo "zorvel-keycode: $program"
 echo "input: $count numbers, $(wc -c <"$work/numbers.txt") bytes; $runs runs each, results through a pipe"
 echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
 for format in csv json; do
+  target=2
+  [ "$format" = csv ] || target=3
   hyperfine --style basic --ignore-failure --warmup 2 --runs "$runs" --output pipe \
     --export-json "$work/$format.json" \
-    "'$program' --format $format < '$work/numbers.txt'" >"$work/hyperfine.log" 2>&1 ||
+    "'$program' --format $format < '$work/numbers.txt'" "cat '$work/out.$format'" \
+    >"$work/hyperfine.log" 2>&1 ||
     { cat "$work/hyperfine.log" >&2; exit 1; }
-  jq -r --arg format "$format" --argjson n "$count" '.results[0] |
-    "\($format): median \(.median * 1000 | floor) ms (min \(.min * 1000 | floor), max \(.max * 1000 | floor); CPU \((.user + .system) * 1000 | floor) ms on average) = \($n / .median | floor) numbers/s"' \
+  jq -r --arg format "$format" --argjson n "$count" --argjson target "$target" \
+    --argjson bytes "$(wc -c <"$work/out.$format")" '
+    .results[0] as $p | .results[1] as $cat | ($p.median / $cat.median) as $ratio |
+    "\($format): median \($p.median * 1000 | floor) ms (min \($p.min * 1000 | floor), max \($p.max * 1000 | floor); CPU \(($p.user + $p.system) * 1000 | floor) ms on average) = \($n / $p.median | floor) numbers/s\n" +
+    "  cat of its \($bytes / 1000000 | floor) MB output: median \($cat.median * 1000 | floor) ms; " +
+    "ratio \($ratio * 100 | round / 100)x (target at most \($target)x: \(if $ratio <= $target then "met" else "MISSED" end))"' \
     "$work/$format.json"
 done

@@ -54,11 +54,6 @@ TEST_P(KeyTableTest, EveryJumperSettingGivesItsKey) {
     const std::optional<std::uint32_t> key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
     ASSERT_TRUE(key.has_value());
     EXPECT_EQ(*key, expected[i]) << std::hex << "got 0x" << *key << ", want 0x" << expected[i];
-
-    std::uint32_t reg = 0x5A5A5A5AU;
-    const std::optional<std::uint32_t> viaRegister = DeriveKey(c.Text, j.Jumper4, j.Jumper5, reg);
-    EXPECT_EQ(viaRegister, key);
-    EXPECT_EQ(reg, expected[i]) << "the register must hold the key after a success";
   }
 }
 
@@ -176,37 +171,15 @@ TEST(DeriveKeyTest, KeyComesFromTheFirstFiftyCharactersOnly) {
 }
 
 // ---------------------------------------------------------------------------
-// The key register is cleared at the start of every derivation.
+// Every derivation starts from key 0: nothing carries over from the last one.
 
-TEST(DeriveKeyTest, StaleRegisterValueDoesNotLeakIntoTheKey) {
-  struct TCase {
-    std::string_view Text;
-    std::array<std::uint32_t, 4> Keys;  // in AllJumpers order
-  };
-  const TCase cases[] = {
-      {"", {0, 0, 0, 0}},
-      {"+", {0, 0, 0, 0}},
-      {"123456789", {0x075BCD15, 0xFC86EA3B, 0x89A1897F, 0}},
-      {"0", {0, 0, 0xD4326D90, 0}},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(c.Text);
-    for (std::size_t i = 0; i < AllJumpers.size(); ++i) {
-      SCOPED_TRACE(AllJumpers[i].Name);
-      std::uint32_t reg = 0xDEADBEEFU;
-      EXPECT_EQ(DeriveKey(c.Text, AllJumpers[i].Jumper4, AllJumpers[i].Jumper5, reg), c.Keys[i]);
-      EXPECT_EQ(reg, c.Keys[i]);
-    }
-  }
-
-  // One register carried through successive derivations, as the window does.
-  std::uint32_t reg = 0;
-  EXPECT_EQ(DeriveKey("99999", false, false, reg), 99999U);
-  EXPECT_EQ(DeriveKey("1", false, false, reg), 1U);
-  EXPECT_FALSE(DeriveKey("12x", false, false, reg).has_value());
-  EXPECT_EQ(DeriveKey("3", false, false, reg), 3U) << "a failed derivation must not leak either";
-  EXPECT_EQ(DeriveKey("7", true, true, reg), 0U);
-  EXPECT_EQ(reg, 0U);
+TEST(DeriveKeyTest, SuccessiveDerivationsAreIndependent) {
+  EXPECT_EQ(DeriveKey("99999", false, false), 99999U);
+  EXPECT_EQ(DeriveKey("1", false, false), 1U);
+  EXPECT_FALSE(DeriveKey("12x", false, false).has_value());
+  EXPECT_EQ(DeriveKey("3", false, false), 3U) << "a failed derivation must not leak either";
+  EXPECT_EQ(DeriveKey("123456789", false, true), 0x89A1897FU);
+  EXPECT_EQ(DeriveKey("0", false, true), 0xD4326D90U);
 }
 
 // ---------------------------------------------------------------------------

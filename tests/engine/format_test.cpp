@@ -110,6 +110,16 @@ TEST(FormatTest, DecimalPadsOnlyTheLowHalf) {
   }
 }
 
+// The widest texts any 64-bit value gives fit MaxCodeLength, which callers
+// of WriteHexCode and WriteDecCode size their buffers by.
+TEST(FormatTest, WidestTextsFitMaxCodeLength) {
+  const std::uint64_t all = ~std::uint64_t{0};
+  EXPECT_EQ(FormatHexCode(all, 64), "FF.FF.FF.FF.FF.FF.FF.FF");
+  EXPECT_EQ(FormatDecCode(all, false), "281474976710655.65535");
+  EXPECT_EQ(FormatDecCode(0xFFFFFFFFFFFF0001, true), "281474976710655.00001");
+  EXPECT_EQ(FormatHexCode(all, 64).size(), keycode::MaxCodeLength);
+}
+
 TEST(FormatTest, MaskToWidthKeepsTheLowBits) {
   struct TCase {
     std::uint64_t Value;
@@ -130,32 +140,35 @@ TEST(FormatTest, MaskToWidthKeepsTheLowBits) {
   }
 }
 
-// ShowCode masks to the row's width, picks the column by slot and reads the
-// leading-zeros switch only for the decimal column.
-TEST(ShowCodeTest, MasksAndPicksTheColumnBySlot) {
+// ShowCode masks to the row's width, renders in the column asked for and reads
+// the leading-zeros switch only for the decimal column.
+TEST(ShowCodeTest, MasksToTheRowAndRendersItsColumn) {
+  using keycode::ccDec;
+  using keycode::ccHex;
+  using keycode_test::DecEvent;
+  using keycode_test::HexEvent;
   using keycode_test::LeadingZerosRead;
-  using keycode_test::SlotEvent;
   using keycode_test::TRecordingView;
   using keycode_test::TViewEvent;
   struct TCase {
-    std::uint8_t Slot;
-    std::uint8_t Bits;
-    std::uint64_t Value;
+    std::size_t Row;
+    keycode::TCodeColumn Column;
+    std::uint32_t Key;
     bool Zeros;
     std::vector<TViewEvent> Events;
   };
   const TCase cases[] = {
-      {1, 24, 0x95E93ED2, false, {SlotEvent(1, "E9.3E.D2")}},
-      {3, 35, 0xFFFFFFFFFFFF, true, {SlotEvent(3, "07.FF.FF.FF.FF")}},
-      {9, 8, 0x1234, false, {SlotEvent(9, "34")}},
-      {11, 24, 0xFFFFFFFF, false, {LeadingZerosRead(), SlotEvent(11, "255.65535")}},
-      {10, 32, 0x100010005, true, {LeadingZerosRead(), SlotEvent(10, "1.00005")}},
-      {14, 40, 0xFF00010005, false, {LeadingZerosRead(), SlotEvent(14, "16711681.5")}},
+      {0, ccHex, 0x95E93ED2, false, {HexEvent(0, "95.E9.3E.D2")}},
+      {1, ccHex, 0x95E93ED2, true, {HexEvent(1, "E9.3E.D2")}},
+      {3, ccHex, 0xFFFFFFFF, true, {HexEvent(3, "00.FF.FF.FF.FF")}},
+      {1, ccDec, 0xFFFFFFFF, false, {LeadingZerosRead(), DecEvent(1, "255.65535")}},
+      {2, ccDec, 0x00010005, true, {LeadingZerosRead(), DecEvent(2, "1.00005")}},
+      {5, ccDec, 0x00010005, false, {LeadingZerosRead(), DecEvent(5, "1.5")}},
   };
   for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "slot " << int{c.Slot});
+    SCOPED_TRACE(testing::Message() << "row " << c.Row << ", column " << int{c.Column});
     TRecordingView view("", false, false, c.Zeros);
-    keycode::ShowCode(view, c.Slot, c.Bits, c.Value);
+    keycode::ShowCode(view, c.Row, c.Column, c.Key);
     EXPECT_EQ(view.Events, c.Events);
   }
 }

@@ -1,7 +1,6 @@
 // One whole recalculation through a view that records every call.
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,12 +14,13 @@
 namespace {
 
 using keycode::Recalculate;
+using keycode_test::DecEvent;
+using keycode_test::HexEvent;
 using keycode_test::LeadingZerosRead;
-using keycode_test::SlotEvent;
 using keycode_test::StatusEvent;
 using keycode_test::TRecordingView;
 using keycode_test::TViewEvent;
-using keycode_test::UntouchedSlot;
+using keycode_test::UntouchedCode;
 
 using keycode_test::AllJumpers;
 using keycode_test::TJumpers;
@@ -53,18 +53,11 @@ const TRenderings KeyZeroWithZeros{
 std::vector<TViewEvent> SuccessEvents(const TRenderings& r) {
   std::vector<TViewEvent> events{StatusEvent("")};
   for (int row = 0; row < 6; ++row) {
-    events.push_back(SlotEvent(row, r[static_cast<std::size_t>(row)]));
+    events.push_back(HexEvent(row, r[static_cast<std::size_t>(row)]));
     events.push_back(LeadingZerosRead());
-    events.push_back(SlotEvent(10 + row, r[static_cast<std::size_t>(6 + row)]));
+    events.push_back(DecEvent(row, r[static_cast<std::size_t>(6 + row)]));
   }
   return events;
-}
-
-// Slots 6-9 and 16-19 are never written.
-void ExpectUnusedSlotsUntouched(const TRecordingView& view) {
-  for (int slot : {6, 7, 8, 9, 16, 17, 18, 19}) {
-    EXPECT_EQ(view.Slots[static_cast<std::size_t>(slot)], UntouchedSlot) << "slot " << slot;
-  }
 }
 
 // The number and both jumpers are each read before anything is written.
@@ -80,13 +73,12 @@ void ExpectInputsReadFirst(const TRecordingView& view) {
   }
 }
 
-TEST(RecalculateTest, SuccessWritesStatusFirstThenSlotsInWindowOrder) {
+TEST(RecalculateTest, SuccessWritesStatusFirstThenCodesRowByRow) {
   TRecordingView view("+7 123-456-78-90", false, false);
   Recalculate(view);
   ExpectInputsReadFirst(view);
   EXPECT_EQ(view.EventsAfterInputs(), SuccessEvents(Key95E93ED2));
   EXPECT_EQ(view.StatusText, "");
-  ExpectUnusedSlotsUntouched(view);
 }
 
 TEST(RecalculateTest, FailureWritesOnlyTheStatus) {
@@ -95,14 +87,15 @@ TEST(RecalculateTest, FailureWritesOnlyTheStatus) {
     for (const TJumpers& j : AllJumpers) {
       SCOPED_TRACE(testing::Message() << '"' << number << "\", " << j.Name);
       TRecordingView view(number, j.Jumper4, j.Jumper5, true);
-      std::uint32_t reg = 0x12345678U;
-      Recalculate(view, reg);
+      Recalculate(view);
       ExpectInputsReadFirst(view);
       EXPECT_EQ(view.EventsAfterInputs(),
                 std::vector<TViewEvent>{StatusEvent(std::string(keycode::IncorrectNumberText))});
       EXPECT_EQ(view.StatusText, "Incorrect number");
-      for (std::size_t slot = 0; slot < view.Slots.size(); ++slot) {
-        EXPECT_EQ(view.Slots[slot], UntouchedSlot) << "slot " << slot;
+      for (std::size_t row = 0; row < view.Codes.size(); ++row) {
+        EXPECT_EQ(view.Codes[row], (std::array<std::string, 2>{std::string(UntouchedCode),
+                                                               std::string(UntouchedCode)}))
+            << "row " << row;
       }
     }
   }
@@ -112,8 +105,8 @@ TEST(RecalculateTest, JumpersSelectTheKey) {
   struct TCase {
     bool Jumper4;
     bool Jumper5;
-    const char* Slot0;
-    const char* Slot10;
+    const char* Hex0;
+    const char* Dec0;
   };
   const TCase cases[] = {
       {false, false, "07.5B.CD.15", "1883.52501"},
@@ -126,8 +119,8 @@ TEST(RecalculateTest, JumpersSelectTheKey) {
     TRecordingView view("123456789", c.Jumper4, c.Jumper5);
     Recalculate(view);
     EXPECT_EQ(view.StatusText, "");
-    EXPECT_EQ(view.Slots[0], c.Slot0);
-    EXPECT_EQ(view.Slots[10], c.Slot10);
+    EXPECT_EQ(view.Codes[0][keycode::ccHex], c.Hex0);
+    EXPECT_EQ(view.Codes[0][keycode::ccDec], c.Dec0);
   }
 }
 
@@ -149,36 +142,31 @@ TEST(RecalculateTest, KeyZeroWhenThereIsNothingToDeriveOrBothJumpersAreSet) {
     SCOPED_TRACE(testing::Message() << '"' << c.Number << "\", jumper4 " << c.Jumper4
                                     << ", jumper5 " << c.Jumper5 << ", zeros " << c.Zeros);
     TRecordingView view(c.Number, c.Jumper4, c.Jumper5, c.Zeros);
-    std::uint32_t reg = 0xDEADBEEFU;
-    Recalculate(view, reg);
+    Recalculate(view);
     EXPECT_EQ(view.EventsAfterInputs(), SuccessEvents(c.Zeros ? KeyZeroWithZeros : KeyZero));
-    EXPECT_EQ(reg, 0U);
   }
 }
 
-TEST(RecalculateTest, StaleRegisterDoesNotLeakIntoTheRenderings) {
-  std::uint32_t reg = 0xDEADBEEFU;
-  TRecordingView first("+71234567890", false, false);
-  Recalculate(first, reg);
-  EXPECT_EQ(first.EventsAfterInputs(), SuccessEvents(Key95E93ED2));
-  EXPECT_EQ(reg, 0x95E93ED2U);
+TEST(RecalculateTest, EachRecalculationStartsAfresh) {
+  TRecordingView view("+71234567890", false, false);
+  Recalculate(view);
+  EXPECT_EQ(view.EventsAfterInputs(), SuccessEvents(Key95E93ED2));
 
-  // The register now holds the previous key; the next number starts afresh.
-  TRecordingView second("1", false, false);
-  Recalculate(second, reg);
-  EXPECT_EQ(second.Slots[0], "00.00.00.01");
-  EXPECT_EQ(second.Slots[10], "0.1");
-  EXPECT_EQ(reg, 1U);
+  // The same view with the previous key showing; the next number owes it nothing.
+  view.Number = "1";
+  Recalculate(view);
+  EXPECT_EQ(view.Codes[0][keycode::ccHex], "00.00.00.01");
+  EXPECT_EQ(view.Codes[0][keycode::ccDec], "0.1");
 }
 
-TEST(RecalculateTest, LeadingZerosSwitchIsReadForEachDecimalSlot) {
+TEST(RecalculateTest, LeadingZerosSwitchIsReadForEachDecimalCode) {
   TRecordingView view("65541", false, false);  // 0x00010005
   view.ZerosScript = {false, true, true, false, false, true};
   Recalculate(view);
   EXPECT_EQ(view.StatusText, "");
   const std::array<const char*, 6> decimal{"1.5", "1.00005", "1.00005", "1.5", "1.5", "1.00005"};
   for (std::size_t row = 0; row < decimal.size(); ++row) {
-    EXPECT_EQ(view.Slots[10 + row], decimal[row]) << "slot " << 10 + row;
+    EXPECT_EQ(view.Codes[row][keycode::ccDec], decimal[row]) << "row " << row;
   }
   EXPECT_EQ(std::count(view.Events.begin(), view.Events.end(), LeadingZerosRead()), 6);
 }

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -16,45 +16,52 @@
 namespace keycode_test {
 
 struct TViewEvent {
-  enum TKind { ReadNumber, ReadJumper4, ReadJumper5, ReadLeadingZeros, WroteStatus, WroteSlot };
+  enum TKind { ReadNumber, ReadJumper4, ReadJumper5, ReadLeadingZeros, WroteStatus, WroteCode };
 
   TKind Kind;
-  int Slot = -1;
+  int Row = -1;  // and Column: where WroteCode wrote
+  keycode::TCodeColumn Column = keycode::ccHex;
   std::string Text;
 
   bool operator==(const TViewEvent&) const = default;
 };
 
 inline TViewEvent StatusEvent(std::string text) {
-  return {TViewEvent::WroteStatus, -1, std::move(text)};
+  return {TViewEvent::WroteStatus, -1, keycode::ccHex, std::move(text)};
 }
-inline TViewEvent SlotEvent(int slot, std::string text) {
-  return {TViewEvent::WroteSlot, slot, std::move(text)};
+inline TViewEvent HexEvent(int row, std::string text) {
+  return {TViewEvent::WroteCode, row, keycode::ccHex, std::move(text)};
 }
-inline TViewEvent LeadingZerosRead() { return {TViewEvent::ReadLeadingZeros, -1, {}}; }
+inline TViewEvent DecEvent(int row, std::string text) {
+  return {TViewEvent::WroteCode, row, keycode::ccDec, std::move(text)};
+}
+inline TViewEvent ReadEvent(TViewEvent::TKind kind) { return {kind, -1, keycode::ccHex, {}}; }
+inline TViewEvent LeadingZerosRead() { return ReadEvent(TViewEvent::ReadLeadingZeros); }
 
 inline std::ostream& operator<<(std::ostream& out, const TViewEvent& e) {
   static constexpr const char* Names[] = {"ReadNumber",       "ReadJumper4", "ReadJumper5",
-                                          "ReadLeadingZeros", "WroteStatus", "WroteSlot"};
+                                          "ReadLeadingZeros", "WroteStatus", "WroteCode"};
   out << Names[e.Kind];
-  if (e.Kind == TViewEvent::WroteSlot) {
-    out << '[' << e.Slot << ']';
+  if (e.Kind == TViewEvent::WroteCode) {
+    out << '[' << e.Row << (e.Column == keycode::ccHex ? " hex]" : " dec]");
   }
-  if (e.Kind == TViewEvent::WroteStatus || e.Kind == TViewEvent::WroteSlot) {
+  if (e.Kind == TViewEvent::WroteStatus || e.Kind == TViewEvent::WroteCode) {
     out << " \"" << e.Text << '"';
   }
   return out;
 }
 
-// What every slot holds before a recalculation; a slot still holding it was
+// What every code holds before a recalculation; a code still holding it was
 // never written.
-inline constexpr std::string_view UntouchedSlot = "<untouched>";
+inline constexpr std::string_view UntouchedCode = "<untouched>";
 
 class TRecordingView final : public keycode::TKeyCodeView {
  public:
   TRecordingView(std::string number, bool jumper4, bool jumper5, bool leadingZeros = false)
       : Number(std::move(number)), Jumper4(jumper4), Jumper5(jumper5), ZerosScript{leadingZeros} {
-    Slots.fill(std::string(UntouchedSlot));
+    for (auto& row : Codes) {
+      row.fill(std::string(UntouchedCode));
+    }
   }
 
   std::string Number;
@@ -64,19 +71,20 @@ class TRecordingView final : public keycode::TKeyCodeView {
   std::vector<bool> ZerosScript;
 
   std::optional<std::string> StatusText;
-  std::array<std::string, keycode::SlotCount> Slots;
+  // Codes[row][column], as last written.
+  std::array<std::array<std::string, 2>, keycode::KeyFormats.size()> Codes;
   mutable std::vector<TViewEvent> Events;
 
   std::string NumberText() const override {
-    Events.push_back({TViewEvent::ReadNumber, -1, {}});
+    Events.push_back(ReadEvent(TViewEvent::ReadNumber));
     return Number;
   }
   bool Jumper4Set() const override {
-    Events.push_back({TViewEvent::ReadJumper4, -1, {}});
+    Events.push_back(ReadEvent(TViewEvent::ReadJumper4));
     return Jumper4;
   }
   bool Jumper5Set() const override {
-    Events.push_back({TViewEvent::ReadJumper5, -1, {}});
+    Events.push_back(ReadEvent(TViewEvent::ReadJumper5));
     return Jumper5;
   }
   bool LeadingZeros() const override {
@@ -88,9 +96,9 @@ class TRecordingView final : public keycode::TKeyCodeView {
     Events.push_back(StatusEvent(std::string(text)));
     StatusText = std::string(text);
   }
-  void WriteSlot(std::uint8_t slot, std::string_view text) override {
-    Events.push_back(SlotEvent(slot, std::string(text)));
-    Slots.at(slot) = std::string(text);
+  void WriteCode(std::size_t row, keycode::TCodeColumn column, std::string_view text) override {
+    Events.push_back({TViewEvent::WroteCode, static_cast<int>(row), column, std::string(text)});
+    Codes.at(row).at(column) = std::string(text);
   }
 
   // The events that follow the last read of the number and the jumpers.

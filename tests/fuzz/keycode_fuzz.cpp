@@ -1,36 +1,31 @@
 // libFuzzer target: the fuzzer's bytes are a number as typed. Everything the
 // engine computes from it is compared with a slow reference written here
-// from the rules alone: every jumper setting, every output format, and a
-// whole recalculation through a view that records what it is told.
-#include <array>
+// from the rules alone (on the engine tests' bitwise CRC): every jumper
+// setting, every output format, and a whole recalculation through the engine
+// tests' recording view.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "keycode.h"
+#include "recording_view.h"
+#include "reference.h"
 
 namespace {
 
+using keycode_test::BitwiseCrc;
+using keycode_test::TRecordingView;
+using keycode_test::TViewEvent;
+
 // ---------------------------------------------------------------------------
 // Reference
-
-std::uint32_t RefCrcByte(std::uint32_t reg, unsigned byte) {
-  for (int bit = 7; bit >= 0; --bit) {
-    const unsigned top = reg >> 31;
-    const unsigned in = (byte >> bit) & 1U;
-    reg <<= 1;
-    if (top != in) {
-      reg ^= 0x04C11DB7U;
-    }
-  }
-  return reg;
-}
 
 // Mode by jumpers: 0 decimal, 1 CRC of digit values, 2 CRC of character
 // codes, 3 none.
@@ -51,8 +46,8 @@ std::optional<std::uint32_t> RefDerive(std::string_view text, bool jumper4, bool
       return std::nullopt;
     }
     decimal = (decimal * 10U + (c - '0')) % 4294967296ULL;
-    crcDigits = RefCrcByte(crcDigits, c - '0');
-    crcChars = RefCrcByte(crcChars, c);
+    crcDigits = BitwiseCrc(crcDigits, static_cast<std::uint8_t>(c - '0'));
+    crcChars = BitwiseCrc(crcChars, c);
   }
   if (jumper4 && jumper5) {
     return 0U;
@@ -117,73 +112,12 @@ std::string Show(std::optional<std::uint32_t> key) {
   return text;
 }
 
-// Records the calls it receives, as "N", "J4", "J5", "Z", "S:<text>" and
-// "<slot>:<text>".
-class TFuzzView final : public keycode::TKeyCodeView {
- public:
-  TFuzzView(std::string number, bool jumper4, bool jumper5, bool zeros)
-      : Number(std::move(number)), J4(jumper4), J5(jumper5), Zeros(zeros) {}
-
-  std::string Number;
-  bool J4;
-  bool J5;
-  bool Zeros;
-  mutable std::vector<std::string> Events;
-
-  std::string NumberText() const override {
-    Events.emplace_back("N");
-    return Number;
+std::string Show(const std::vector<TViewEvent>& events) {
+  std::ostringstream out;
+  for (const TViewEvent& e : events) {
+    out << e << " | ";
   }
-  bool Jumper4Set() const override {
-    Events.emplace_back("J4");
-    return J4;
-  }
-  bool Jumper5Set() const override {
-    Events.emplace_back("J5");
-    return J5;
-  }
-  bool LeadingZeros() const override {
-    Events.emplace_back("Z");
-    return Zeros;
-  }
-  void WriteStatus(std::string_view text) override { Events.push_back("S:" + std::string(text)); }
-  void WriteSlot(std::uint8_t slot, std::string_view text) override {
-    Events.push_back(std::to_string(slot) + ":" + std::string(text));
-  }
-};
-
-std::string Join(const std::vector<std::string>& events) {
-  std::string out;
-  for (const std::string& e : events) {
-    out += e;
-    out += " | ";
-  }
-  return out;
-}
-
-// The reads may come in any order, but all three come before the first write.
-std::vector<std::string> AfterInputs(const std::vector<std::string>& events,
-                                     std::string_view text) {
-  std::size_t i = 0;
-  bool n = false;
-  bool j4 = false;
-  bool j5 = false;
-  for (; i < events.size(); ++i) {
-    const std::string& e = events[i];
-    if (e == "N") {
-      n = true;
-    } else if (e == "J4") {
-      j4 = true;
-    } else if (e == "J5") {
-      j5 = true;
-    } else {
-      break;
-    }
-  }
-  if (!(n && j4 && j5)) {
-    Fail("Recalculate inputs", text, Join(events), "N, J4 and J5 before any write");
-  }
-  return {events.begin() + static_cast<std::ptrdiff_t>(i), events.end()};
+  return out.str();
 }
 
 void CheckRenderings(std::uint64_t value, std::string_view text) {
@@ -211,12 +145,6 @@ void CheckRenderings(std::uint64_t value, std::string_view text) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-  // A register value left over from elsewhere, taken from the input itself.
-  std::uint32_t stale = 0xA5A5A5A5U;
-  for (std::size_t i = 0; i < size && i < 4; ++i) {
-    stale = (stale << 8) | data[i];
-  }
-
   for (const bool jumper4 : {false, true}) {
     for (const bool jumper5 : {false, true}) {
       const std::optional<std::uint32_t> want = RefDerive(text, jumper4, jumper5);
@@ -225,38 +153,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (got != want) {
         Fail("DeriveKey", text, Show(got), Show(want));
       }
-      std::uint32_t reg = stale;
-      const std::optional<std::uint32_t> viaRegister =
-          keycode::DeriveKey(text, jumper4, jumper5, reg);
-      if (viaRegister != want || (want && reg != *want)) {
-        Fail("DeriveKey with a stale register", text, Show(viaRegister) + " reg " + Show(reg),
-             Show(want));
-      }
       if (want) {
         CheckRenderings(*want, text);
       }
 
       // A whole recalculation, for both positions of the leading-zeros switch.
       for (const bool zeros : {false, true}) {
-        TFuzzView view(std::string(text), jumper4, jumper5, zeros);
-        std::uint32_t fkey = stale;
-        keycode::Recalculate(view, fkey);
-        std::vector<std::string> expected;
+        TRecordingView view(std::string(text), jumper4, jumper5, zeros);
+        keycode::Recalculate(view);
+        std::vector<TViewEvent> expected;
         if (!want) {
-          expected.push_back("S:Incorrect number");
+          expected.push_back(keycode_test::StatusEvent("Incorrect number"));
         } else {
-          expected.push_back("S:");
+          expected.push_back(keycode_test::StatusEvent(""));
           for (std::size_t row = 0; row < keycode::KeyFormats.size(); ++row) {
             const unsigned bits = keycode::KeyFormats[row].Bits;
             const std::uint64_t masked = RefMask(*want, bits);
-            expected.push_back(std::to_string(row) + ":" + RefHex(masked, bits));
-            expected.push_back("Z");
-            expected.push_back(std::to_string(10 + row) + ":" + RefDec(masked, zeros));
+            const int r = static_cast<int>(row);
+            expected.push_back(keycode_test::HexEvent(r, RefHex(masked, bits)));
+            expected.push_back(keycode_test::LeadingZerosRead());
+            expected.push_back(keycode_test::DecEvent(r, RefDec(masked, zeros)));
           }
         }
-        const std::vector<std::string> writes = AfterInputs(view.Events, text);
+        // The reads may come in any order, but all three before the first write.
+        const std::vector<TViewEvent> writes = view.EventsAfterInputs();
+        const std::vector<TViewEvent> reads(view.Events.begin(), view.Events.end() - writes.size());
+        for (const auto kind :
+             {TViewEvent::ReadNumber, TViewEvent::ReadJumper4, TViewEvent::ReadJumper5}) {
+          if (std::find_if(reads.begin(), reads.end(),
+                           [kind](const TViewEvent& e) { return e.Kind == kind; }) == reads.end()) {
+            Fail("Recalculate inputs", text, Show(view.Events), "number, jumpers before writes");
+          }
+        }
         if (writes != expected) {
-          Fail("Recalculate", text, Join(writes), Join(expected));
+          Fail("Recalculate", text, Show(writes), Show(expected));
         }
       }
     }

@@ -1,0 +1,36 @@
+// The console front end's command line (CLI11): options, help and version.
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "printers.h"
+
+namespace keycode::console {
+
+inline constexpr std::string_view ProgramName = "zorvel-keycode";
+
+struct TOptions {
+  bool Jumper4 = false;
+  bool Jumper5 = false;
+  bool LeadingZeros = false;
+  TFormat Format = TFormat::Table;
+  std::vector<std::string> Numbers;
+
+  // No numbers on the command line, or '-' alone: read them from the input.
+  bool FromInput() const { return Numbers.empty() || (Numbers.size() == 1 && Numbers[0] == "-"); }
+};
+
+struct TParsed {
+  std::optional<TOptions> Options;  // empty: exit with Status now
+  int Status = 0;                   // a TExitStatus
+};
+
+// Parses argv (argv[0] is skipped). --help and --version are answered on
+// out, and a usage error is told on err in one line; then Options is empty.
+TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err);
+
+}  // namespace keycode::console

@@ -1,0 +1,243 @@
+#include "printers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <utility>
+
+namespace keycode::console {
+namespace {
+
+// How many bytes the hexadecimal code of a format of bits bits shows.
+constexpr unsigned Bytes(unsigned bits) noexcept { return (bits + 7) / 8; }
+
+char* WritePadded(char* out, std::string_view text, std::size_t width) noexcept {
+  out = WriteText(out, text);
+  if (width > text.size()) {
+    std::memset(out, ' ', width - text.size());
+    out += width - text.size();
+  }
+  return out;
+}
+
+constexpr std::size_t TitleWidth = [] {
+  std::size_t width = 0;
+  for (const TKeyFormat& format : KeyFormats) {
+    width = std::max(width, format.Title.size());
+  }
+  return width;
+}();
+
+constexpr std::size_t HexWidth = [] {
+  std::size_t width = 0;
+  for (const TKeyFormat& format : KeyFormats) {
+    width = std::max<std::size_t>(width, Bytes(format.Bits) * 3U - 1U);
+  }
+  return width;
+}();
+
+// "DS1990 mode:" -> "DS1990": the format's name for CSV column headers.
+std::string_view FormatName(std::string_view title) {
+  if (!title.empty() && title.back() == ':') {
+    title.remove_suffix(1);
+  }
+  constexpr std::string_view Mode = " mode";
+  if (title.size() > Mode.size() && title.substr(title.size() - Mode.size()) == Mode) {
+    title.remove_suffix(Mode.size());
+  }
+  return title;
+}
+
+const std::string CsvHeader = [] {
+  std::string header = "number,status,key";
+  for (const TKeyFormat& format : KeyFormats) {
+    const std::string name(FormatName(format.Title));
+    header += ',' + name + " hex," + name + " dec";
+  }
+  return header + "\r\n";
+}();
+
+// The empty key and codes of an incorrect number, and the line's end.
+constexpr std::string_view CsvEmptyCodes = ",,,,,,,,,,,,,\r\n";
+static_assert(CsvEmptyCodes.size() == 1 + 2 * KeyFormats.size() + 2);
+
+// The fixed start of each row's JSON object, up to its hexadecimal code:
+// {"title":"DS1990 mode:","bits":32,"hex":" (after a comma but for the first).
+const std::array<std::string, KeyFormats.size()> JsonRowOpenings = [] {
+  std::array<std::string, KeyFormats.size()> texts;
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    texts[row] = std::string(row == 0 ? "" : ",") + "{\"title\":\"" +
+                 std::string(KeyFormats[row].Title) +
+                 "\",\"bits\":" + std::to_string(KeyFormats[row].Bits) + ",\"hex\":\"";
+  }
+  return texts;
+}();
+
+// The key has 32 bits, so a format of 32 bits or more holds it whole; one
+// of whole bytes keeps the key's low bytes as they are. Either way its
+// hexadecimal code is the tail of the key's in more bytes.
+constexpr bool HexIsKeyTail(unsigned bits) noexcept { return bits >= 32 || bits % 8 == 0; }
+
+// Formats of 32 bits or more hold the whole key: their decimal codes agree.
+constexpr bool DecIsKeys(unsigned bits) noexcept { return bits >= 32; }
+
+constexpr unsigned KeyHexBytes = [] {
+  unsigned bytes = 0;
+  for (const TKeyFormat& format : KeyFormats) {
+    bytes = std::max(bytes, Bytes(format.Bits));
+  }
+  return bytes;
+}();
+static_assert(KeyHexBytes >= 4 && KeyHexBytes * 3 - 1 <= MaxCodeLength);
+
+}  // namespace
+
+TKeyCodes::TKeyCodes() noexcept {
+  constexpr std::size_t keyHexLength = KeyHexBytes * 3 - 1;
+  for (std::size_t row = 0; row < Rows; ++row) {
+    const unsigned bits = KeyFormats[row].Bits;
+    if (HexIsKeyTail(bits)) {
+      const std::size_t length = Bytes(bits) * 3 - 1;
+      hex_[row] = {keyHex_ + keyHexLength - length, length};
+    }
+  }
+}
+
+template <std::size_t Row>
+void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros, std::string_view keyDec) noexcept {
+  constexpr unsigned bits = KeyFormats[Row].Bits;
+  const std::uint64_t masked = MaskToWidth(key, bits);
+  if constexpr (!HexIsKeyTail(bits)) {
+    char* const text = texts_[Row];
+    hex_[Row] = {text, static_cast<std::size_t>(WriteHexCode(text, masked, bits) - text)};
+  }
+  if constexpr (DecIsKeys(bits)) {
+    dec_[Row] = keyDec;
+  } else {
+    char* const text = texts_[Rows + Row];
+    dec_[Row] = {text, static_cast<std::size_t>(WriteDecCode(text, masked, leadingZeros) - text)};
+  }
+}
+
+void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
+  WriteHexCode(keyHex_, key, 8 * KeyHexBytes);
+  const std::string_view keyDec(
+      keyDec_, static_cast<std::size_t>(WriteDecCode(keyDec_, key, leadingZeros) - keyDec_));
+  // Row by row, with each row's choices made when compiling.
+  [&]<std::size_t... Row>(std::index_sequence<Row...>) {
+    (RenderRow<Row>(key, leadingZeros, keyDec), ...);
+  }
+  (std::make_index_sequence<Rows>{});
+}
+
+char* TKeyCodes::CopyKey(char* out) const noexcept {
+  // keyHex_ ends with the key's four bytes, "95.E9.3E.D2".
+  const char* const bytes = keyHex_ + (KeyHexBytes - 4) * 3;
+  for (std::size_t byte = 0; byte < 4; ++byte) {
+    std::memcpy(out + 2 * byte, bytes + 3 * byte, 2);
+  }
+  return out + 8;
+}
+
+char* TKeyCodes::Copy(char* out, std::string_view text) noexcept {
+  // A whole TextCapacity at once: a copy of fixed size is a few moves, and
+  // what lies beyond the code is overwritten by what follows it.
+  std::memcpy(out, text.data(), TextCapacity);
+  return out + text.size();
+}
+
+std::string_view TPrinter::Header() const noexcept {
+  return format_ == TFormat::Csv ? std::string_view(CsvHeader) : std::string_view();
+}
+
+char* TPrinter::Print(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+  if (key) {
+    codes_.Render(*key, leadingZeros_);
+  }
+  switch (format_) {
+    case TFormat::Table:
+      return PrintTable(out, number, key);
+    case TFormat::Csv:
+      return PrintCsv(out, number, key);
+    case TFormat::Json:
+      return PrintJson(out, number, key);
+  }
+  return out;
+}
+
+// Number "+71234567890": key 95E93ED2
+//   DS1990 mode:  95.E9.3E.D2     38377.16082
+//   ...
+// with a blank line between the blocks of two numbers.
+char* TPrinter::PrintTable(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+  if (!first_) {
+    *out++ = '\n';
+  }
+  first_ = false;
+  out = WriteText(out, "Number ");
+  out = WriteQuotedForTerminal(out, number);
+  out = WriteText(out, ": ");
+  if (!key) {
+    out = WriteText(out, IncorrectNumberText);
+    *out++ = '\n';
+    return out;
+  }
+  out = WriteText(out, "key ");
+  out = codes_.CopyKey(out);
+  *out++ = '\n';
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    out = WriteText(out, "  ");
+    out = WritePadded(out, KeyFormats[row].Title, TitleWidth + 2);
+    out = WritePadded(out, codes_.Hex(row), HexWidth + 2);
+    out = codes_.CopyDec(out, row);
+    *out++ = '\n';
+  }
+  return out;
+}
+
+// number,status,key,DS1990 hex,DS1990 dec,...; an incorrect number leaves the
+// key and the codes empty.
+char* TPrinter::PrintCsv(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+  out = WriteCsvField(out, number);
+  *out++ = ',';
+  if (!key) {
+    out = WriteCsvField(out, IncorrectNumberText);
+    return WriteText(out, CsvEmptyCodes);
+  }
+  *out++ = ',';
+  out = codes_.CopyKey(out);
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    *out++ = ',';
+    out = codes_.CopyHex(out, row);  // digits and dots only: never quoted
+    *out++ = ',';
+    out = codes_.CopyDec(out, row);
+  }
+  return WriteText(out, "\r\n");
+}
+
+// {"number":"...","status":"","key":"95E93ED2","codes":[{"title":"DS1990 mode:",
+// "bits":32,"hex":"95.E9.3E.D2","dec":"38377.16082"},...]}; only the first two
+// members for an incorrect number. Everything but the number is known to be
+// plain ASCII without characters JSON escapes, so it is written directly.
+char* TPrinter::PrintJson(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+  out = WriteText(out, "{\"number\":");
+  out = WriteJsonString(out, number);
+  if (!key) {
+    out = WriteText(out, ",\"status\":\"");
+    out = WriteText(out, IncorrectNumberText);
+    return WriteText(out, "\"}\n");
+  }
+  out = WriteText(out, ",\"status\":\"\",\"key\":\"");
+  out = codes_.CopyKey(out);
+  out = WriteText(out, "\",\"codes\":[");
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    out = WriteText(out, JsonRowOpenings[row]);
+    out = codes_.CopyHex(out, row);
+    out = WriteText(out, "\",\"dec\":\"");
+    out = codes_.CopyDec(out, row);
+    out = WriteText(out, "\"}");
+  }
+  return WriteText(out, "]}\n");
+}
+
+}  // namespace keycode::console

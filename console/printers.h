@@ -1,0 +1,89 @@
+// The console's three printers: each turns one result (the number as given,
+// and its key or nothing for an incorrect number) into its format's text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "keycode.h"
+#include "text_escape.h"
+
+namespace keycode::console {
+
+enum class TFormat { Table, Csv, Json };
+
+// The twelve codes of one key as the window shows them: row r of KeyFormats
+// in hexadecimal and in decimal. What several rows are bound to share is
+// rendered once: the key's hexadecimal bytes, of which a row shows the tail,
+// and the decimal code of the rows that hold the whole key.
+class TKeyCodes {
+ public:
+  TKeyCodes() noexcept;
+  TKeyCodes(const TKeyCodes&) = delete;  // the codes point into the object
+  TKeyCodes& operator=(const TKeyCodes&) = delete;
+
+  void Render(std::uint32_t key, bool leadingZeros) noexcept;
+
+  std::string_view Hex(std::size_t row) const noexcept { return hex_[row]; }
+  std::string_view Dec(std::size_t row) const noexcept { return dec_[row]; }
+
+  // Copies the key as eight upper-case hexadecimal digits ("95E93ED2"): the
+  // digits of its four bytes.
+  char* CopyKey(char* out) const noexcept;
+
+  // Copy a row's code to out, which has room for TextCapacity characters,
+  // and return the end of the code.
+  char* CopyHex(char* out, std::size_t row) const noexcept { return Copy(out, hex_[row]); }
+  char* CopyDec(char* out, std::size_t row) const noexcept { return Copy(out, dec_[row]); }
+
+  static constexpr std::size_t TextCapacity = MaxCodeLength + 1;
+
+ private:
+  static constexpr std::size_t Rows = KeyFormats.size();
+
+  static char* Copy(char* out, std::string_view text) noexcept;
+  template <std::size_t Row>
+  void RenderRow(std::uint32_t key, bool leadingZeros, std::string_view keyDec) noexcept;
+
+  std::array<std::string_view, Rows> hex_;
+  std::array<std::string_view, Rows> dec_;
+  // The key in as many bytes as the widest row has; every row's tail of it
+  // can be read as TextCapacity characters.
+  char keyHex_[MaxCodeLength + TextCapacity] = {};
+  // The decimal code of the whole key, and the codes rendered for one row alone.
+  char keyDec_[TextCapacity] = {};
+  char texts_[2 * Rows][TextCapacity] = {};
+};
+
+class TPrinter {
+ public:
+  TPrinter(TFormat format, bool leadingZeros) noexcept
+      : format_(format), leadingZeros_(leadingZeros) {}
+
+  // What comes before the first result: the CSV header row, else nothing.
+  std::string_view Header() const noexcept;
+
+  // Print writes at most this much for a number of size bytes.
+  static constexpr std::size_t MaxLength(std::size_t size) noexcept {
+    return MaxEscapedLength(size) + 1024;
+  }
+
+  // Writes one result to out (room for MaxLength(number.size())) and returns
+  // the end of what it wrote.
+  char* Print(char* out, std::string_view number, std::optional<std::uint32_t> key);
+
+ private:
+  char* PrintTable(char* out, std::string_view number, std::optional<std::uint32_t> key);
+  char* PrintCsv(char* out, std::string_view number, std::optional<std::uint32_t> key);
+  char* PrintJson(char* out, std::string_view number, std::optional<std::uint32_t> key);
+
+  TFormat format_;
+  bool leadingZeros_;
+  bool first_ = true;
+  TKeyCodes codes_;
+};
+
+}  // namespace keycode::console

@@ -1,0 +1,141 @@
+#include "text_escape.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace keycode::console {
+namespace {
+
+constexpr char HexDigits[] = "0123456789ABCDEF";
+
+char* WriteHexEscape(char* out, unsigned char byte) noexcept {
+  *out++ = '\\';
+  *out++ = 'x';
+  *out++ = HexDigits[byte >> 4];
+  *out++ = HexDigits[byte & 0xFU];
+  return out;
+}
+
+constexpr bool IsControl(unsigned char byte) noexcept { return byte < 0x20 || byte == 0x7F; }
+
+// The bytes that make a CSV field need quotes wherever they stand: comma,
+// quote and the control characters.
+constexpr std::array<bool, 256> CsvQuoteBytes = [] {
+  std::array<bool, 256> bytes{};
+  for (std::size_t b = 0; b < bytes.size(); ++b) {
+    bytes[b] = b == ',' || b == '"' || IsControl(static_cast<unsigned char>(b));
+  }
+  return bytes;
+}();
+
+}  // namespace
+
+std::size_t Utf8SequenceLength(std::string_view text) noexcept {
+  const auto lead = static_cast<unsigned char>(text.front());
+  if (lead < 0x80) {
+    return 1;
+  }
+  std::size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    low = lead == 0xE0 ? 0xA0 : 0x80;
+    high = lead == 0xED ? 0x9F : 0xBF;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    low = lead == 0xF0 ? 0x90 : 0x80;
+    high = lead == 0xF4 ? 0x8F : 0xBF;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) {
+    return 0;
+  }
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) {
+      return 0;
+    }
+  }
+  return length;
+}
+
+char* WriteQuotedForTerminal(char* out, std::string_view text) noexcept {
+  *out++ = '"';
+  while (!text.empty()) {
+    const char c = text.front();
+    const auto byte = static_cast<unsigned char>(c);
+    std::size_t used = 1;
+    if (c == '"' || c == '\\') {
+      *out++ = '\\';
+      *out++ = c;
+    } else if (c == '\t') {
+      out = WriteText(out, "\\t");
+    } else if (c == '\r') {
+      out = WriteText(out, "\\r");
+    } else if (c == '\n') {
+      out = WriteText(out, "\\n");
+    } else if (IsControl(byte)) {
+      out = WriteHexEscape(out, byte);
+    } else if (byte < 0x80) {
+      *out++ = c;
+    } else if ((used = Utf8SequenceLength(text)) == 0) {
+      used = 1;
+      out = WriteHexEscape(out, byte);
+    } else if (byte == 0xC2 && static_cast<unsigned char>(text[1]) < 0xA0) {
+      const auto control = static_cast<unsigned char>(text[1]);
+      out = WriteText(out, "\\u00");
+      *out++ = HexDigits[control >> 4];
+      *out++ = HexDigits[control & 0xFU];
+    } else {
+      out = WriteText(out, text.substr(0, used));
+    }
+    text.remove_prefix(used);
+  }
+  *out++ = '"';
+  return out;
+}
+
+char* WriteCsvField(char* out, std::string_view text) noexcept {
+  const bool quote =
+      !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
+                        text.back() == '\t' || std::any_of(text.begin(), text.end(), [](char c) {
+                          return CsvQuoteBytes[static_cast<unsigned char>(c)];
+                        }));
+  if (!quote) {
+    return WriteText(out, text);
+  }
+  *out++ = '"';
+  for (const char c : text) {
+    if (c == '"') {
+      *out++ = '"';
+    }
+    *out++ = c;
+  }
+  *out++ = '"';
+  return out;
+}
+
+char* WriteJsonString(char* out, std::string_view text) {
+  // Printable ASCII without quote or backslash (every usual number) is
+  // written as it is; anything else goes through nlohmann/json's escaping.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
+  });
+  if (plain) {
+    *out++ = '"';
+    out = WriteText(out, text);
+    *out++ = '"';
+    return out;
+  }
+  const nlohmann::json value(text);
+  return WriteText(out, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+}
+
+}  // namespace keycode::console
