@@ -6,15 +6,14 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "keycode.h"
+#include "printers.h"
 
 namespace {
 
@@ -30,22 +29,26 @@ std::string answer;  // the last function's answer, read by the page
 
 constexpr std::size_t Rows = keycode::KeyFormats.size();
 
-// The key and each format's codes, in row order.
+// Each format's codes, in row order.
 struct TCodes {
-  std::uint32_t Key;
   std::array<std::string, Rows> Hex;
   std::array<std::string, Rows> Dec;
 };
 
-// The codes of the number in the input buffer under switches (TSwitch bits),
-// as the window shows them; nothing for an incorrect number.
+// The key of the number in the input buffer under switches (TSwitch bits);
+// nothing for an incorrect number.
+std::optional<std::uint32_t> Key(unsigned switches) {
+  return keycode::DeriveKey(input, (switches & swJumper4) != 0, (switches & swJumper5) != 0);
+}
+
+// The codes of the number in the input buffer under switches, as the window
+// shows them; nothing for an incorrect number.
 std::optional<TCodes> Compute(unsigned switches) {
-  const std::optional<std::uint32_t> key =
-      keycode::DeriveKey(input, (switches & swJumper4) != 0, (switches & swJumper5) != 0);
+  const std::optional<std::uint32_t> key = Key(switches);
   if (!key) {
     return std::nullopt;
   }
-  TCodes codes{*key, {}, {}};
+  TCodes codes;
   for (std::size_t row = 0; row < Rows; ++row) {
     const unsigned bits = keycode::KeyFormats[row].Bits;
     const std::uint64_t value = keycode::MaskToWidth(*key, bits);
@@ -53,46 +56,6 @@ std::optional<TCodes> Compute(unsigned switches) {
     codes.Dec[row] = keycode::FormatDecCode(value, (switches & swLeadingZeros) != 0);
   }
   return codes;
-}
-
-void AppendKey(std::string& out, std::uint32_t key) {
-  constexpr char HexDigits[] = "0123456789ABCDEF";
-  for (int shift = 28; shift >= 0; shift -= 4) {
-    out += HexDigits[(key >> shift) & 0xFU];
-  }
-}
-
-// CSV as zorvel-keycode --format csv writes it (RFC 4180): a field is quoted,
-// quotes doubled, when it holds a comma, a quote or a control character, or
-// starts or ends with a space or tab; its bytes are kept as they are.
-void AppendCsvField(std::string& out, std::string_view text) {
-  const bool quote =
-      !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
-                        text.back() == '\t' || std::any_of(text.begin(), text.end(), [](char c) {
-                          const auto byte = static_cast<unsigned char>(c);
-                          return c == ',' || c == '"' || byte < 0x20 || byte == 0x7F;
-                        }));
-  if (!quote) {
-    out.append(text);
-    return;
-  }
-  out += '"';
-  for (const char c : text) {
-    if (c == '"') {
-      out += '"';
-    }
-    out += c;
-  }
-  out += '"';
-}
-
-// "DS1990 mode:" -> "DS1990", the format's name in the CSV header.
-std::string_view FormatName(std::string_view title) {
-  constexpr std::string_view Suffix = " mode:";
-  if (title.size() > Suffix.size() && title.substr(title.size() - Suffix.size()) == Suffix) {
-    title.remove_suffix(Suffix.size());
-  }
-  return title;
 }
 
 }  // namespace
@@ -140,44 +103,20 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_recalculate(unsigned switches) {
   return answer.size();
 }
 
-// The CSV header row, CR LF included.
+// The CSV header row, CR LF included, as zorvel-keycode --format csv writes it.
 EMSCRIPTEN_KEEPALIVE std::size_t zorvel_csv_header() {
-  answer = "number,status,key";
-  for (const keycode::TKeyFormat& format : keycode::KeyFormats) {
-    const std::string_view name = FormatName(format.Title);
-    answer += ',';
-    answer.append(name);
-    answer += " hex,";
-    answer.append(name);
-    answer += " dec";
-  }
-  answer += "\r\n";
+  answer = keycode::console::TPrinter(keycode::console::TFormat::Csv, false).Header();
   return answer.size();
 }
 
 // The CSV row of the number in the input buffer under switches, CR LF
-// included: number, status, key, then each format's hexadecimal and decimal
-// code (empty fields for an incorrect number).
+// included, as zorvel-keycode --format csv writes it (its own printer).
 EMSCRIPTEN_KEEPALIVE std::size_t zorvel_csv_row(unsigned switches) {
-  const std::optional<TCodes> codes = Compute(switches);
-  answer.clear();
-  AppendCsvField(answer, input);
-  answer += ',';
-  if (!codes) {
-    AppendCsvField(answer, keycode::IncorrectNumberText);
-    answer += ',';
-    answer.append(2 * Rows, ',');
-  } else {
-    answer += ',';
-    AppendKey(answer, codes->Key);
-    for (std::size_t row = 0; row < Rows; ++row) {
-      answer += ',';
-      answer += codes->Hex[row];  // digits and dots only: never quoted
-      answer += ',';
-      answer += codes->Dec[row];
-    }
-  }
-  answer += "\r\n";
+  using keycode::console::TPrinter;
+  TPrinter printer(keycode::console::TFormat::Csv, (switches & swLeadingZeros) != 0);
+  answer.resize(TPrinter::MaxLength(input.size()));
+  const char* const end = printer.Print(answer.data(), input, Key(switches));
+  answer.resize(static_cast<std::size_t>(end - answer.data()));
   return answer.size();
 }
 
