@@ -1,20 +1,32 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine with the build tree's private prefix:
-#   scripts/wine-run.sh [--build-dir DIR] PROGRAM.exe [ARGS...]
-# Without --build-dir the prefix of build/windows is used. ctest calls this as
-# the cross-compiling emulator; scripts/test-windows.sh starts the Wine server
-# beforehand so that no Wine process is left holding ctest's pipes.
+#   scripts/wine-run.sh [--build-dir DIR] [--dpi DPI] PROGRAM.exe [ARGS...]
+# Without --build-dir the prefix of build/windows is used; with --dpi (other
+# than 96) the prefix of that DPI beside it (scripts/lib/wine-dpi.sh). ctest
+# calls this as the cross-compiling emulator; scripts/test-windows.sh starts
+# the Wine servers beforehand so that no Wine process is left holding
+# ctest's pipes.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 build_dir="$here/../build/windows"
-if [ "${1-}" = "--build-dir" ]; then
-  build_dir=$2
+dpi=96
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --build-dir) build_dir=$2 ;;
+    --dpi) dpi=$2 ;;
+    *) break ;;
+  esac
   shift 2
-fi
+done
 # shellcheck source=lib/wine.sh
 . "$here/lib/wine.sh"
-wine_env "$build_dir"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-  wine_start
+# shellcheck source=lib/wine-dpi.sh
+. "$here/lib/wine-dpi.sh"
+if [ "$dpi" = 96 ]; then
+  wine_env "$build_dir"
+  [ -f "$WINEPREFIX/system.reg" ] || wine_start
+else
+  wine_dpi_env "$build_dir" "$dpi"
+  [ -f "$WINEPREFIX/system.reg" ] || wine_dpi_start
 fi
 exec "$WINE" "$@"

@@ -74,7 +74,7 @@ enum class TEnterCause {
 class TPeerEvents {
  public:
   virtual ~TPeerEvents() = default;
-  // An edit field got the focus.
+  // An edit field or a check box got the focus.
   virtual void PeerEnter(TEnterCause /*cause*/) {}
   // The form's window became the active window (each time it does).
   virtual void PeerActivated() {}

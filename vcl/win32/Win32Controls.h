@@ -32,9 +32,10 @@ class TWin32Container {
   ~TWin32Container() = default;
 };
 
-// True while the message loop dispatches a keystroke: a control that gets
-// the focus meanwhile gets it by keyboard (Tab, Shift+Tab).
-inline bool DispatchingKeystroke = false;
+// Why a control that gets the focus now gets it: set by the message loop
+// while it dispatches a keystroke (Tab, Shift+Tab, a shortcut) or a mouse
+// button press; Other otherwise (the program, the window getting active).
+inline backend::TEnterCause DispatchingCause = backend::TEnterCause::Other;
 
 // The window's text in UTF-8.
 backend::String WindowText(HWND hwnd);

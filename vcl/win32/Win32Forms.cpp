@@ -139,9 +139,7 @@ LRESULT TWin32Form::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       // IDOK and IDCANCEL from IsDialogMessage (Enter, Esc) carry no control.
       if (TWin32Child* child = ChildOf(reinterpret_cast<HWND>(lParam))) {
-        const WORD code = HIWORD(wParam);
-        if (code == EN_SETFOCUS || code == BN_SETFOCUS) ScrollInView(*child);
-        child->Command(code);
+        child->Command(HIWORD(wParam));
       }
       return 0;
     case WM_CLOSE:
@@ -253,28 +251,8 @@ void TWin32Form::SetScrollRanges() {
     info.nPage = static_cast<UINT>(std::max(client.bottom, 0L));
     SetScrollInfo(FHandle, SB_VERT, &info, TRUE);
   }
-  RECT client;
-  GetClientRect(FHandle, &client);
-  const int maxX = std::max(0, static_cast<int>(right - client.right));
-  const int maxY = std::max(0, static_cast<int>(bottom - client.bottom));
   FUpdatingScrollBars = false;
-  if (FScrollX > maxX || FScrollY > maxY)
-    ScrollTo(std::min(FScrollX, maxX), std::min(FScrollY, maxY));
-}
-
-// A control that gets the focus is scrolled into the client area, its
-// top-left corner first when it does not fit.
-void TWin32Form::ScrollInView(const TWin32Child& child) {
-  RECT client;
-  GetClientRect(FHandle, &client);
-  const RECT& r = child.Bounds();
-  auto axis = [](int pos, LONG low, LONG high, LONG size) {
-    if (high - pos > size) pos = static_cast<int>(high - size);
-    if (low < pos) pos = static_cast<int>(low);
-    return std::max(pos, 0);
-  };
-  ScrollTo(axis(FScrollX, r.left, r.right, client.right),
-           axis(FScrollY, r.top, r.bottom, client.bottom));
+  ScrollTo(FScrollX, FScrollY);
 }
 
 void TWin32Form::Scroll(int bar, WORD request) {
@@ -283,7 +261,8 @@ void TWin32Form::Scroll(int bar, WORD request) {
   info.fMask = SIF_ALL;
   GetScrollInfo(FHandle, bar, &info);
   const int page = static_cast<int>(info.nPage);
-  const int line = 8;
+  // 8 pixels at 96 dpi, as many at the window's.
+  const int line = MulDiv(8, PixelsPerInch(), 96);
   int pos = info.nPos;
   switch (request) {
     case SB_LINEUP:
@@ -311,7 +290,6 @@ void TWin32Form::Scroll(int bar, WORD request) {
     default:
       return;
   }
-  pos = std::clamp(pos, 0, std::max(0, info.nMax - page + 1));
   if (bar == SB_HORZ) {
     ScrollTo(pos, FScrollY);
   } else {
@@ -319,7 +297,16 @@ void TWin32Form::Scroll(int bar, WORD request) {
   }
 }
 
-void TWin32Form::ScrollTo(int x, int y) {
+backend::TBounds TWin32Form::Viewport() const {
+  RECT client;
+  GetClientRect(FHandle, &client);
+  return {FScrollX, FScrollY, static_cast<int>(client.right), static_cast<int>(client.bottom)};
+}
+
+void TWin32Form::ScrollTo(int left, int top) {
+  const backend::TBounds view = Viewport();
+  const int x = std::clamp(left, 0, std::max(0, FScrollExtent.Width - view.Width));
+  const int y = std::clamp(top, 0, std::max(0, FScrollExtent.Height - view.Height));
   const int dx = FScrollX - x, dy = FScrollY - y;
   if (dx == 0 && dy == 0) return;
   FScrollX = x;

@@ -37,6 +37,11 @@ class TWin32Form final : public backend::TFormPeer, public TWin32Container {
   void SetIcon(const backend::String& name, std::string_view icoBytes) override;
   void SetTabOrder(const std::vector<backend::TControlPeer*>& order) override;
   void SetScrollExtent(backend::TExtent extent) override;
+  // The scroll position and the client area's size, in the window's
+  // physical pixels, as the layer places the controls at the window's DPI.
+  backend::TBounds Viewport() const override;
+  // Kept within the scroll extent.
+  void ScrollTo(int left, int top) override;
   backend::TExtent FrameExtent() const override;
   int PixelsPerInch() const override;
 
@@ -58,8 +63,6 @@ class TWin32Form final : public backend::TFormPeer, public TWin32Container {
   void Scroll(int bar, WORD request);
   void UpdateScrollBars();
   void SetScrollRanges();
-  void ScrollTo(int x, int y);
-  void ScrollInView(const TWin32Child& child);
   void FreeBrush();
   void FreeIcons();
 

@@ -4,8 +4,6 @@
 
 namespace vcl::win32 {
 
-using backend::TEnterCause;
-
 TWin32Label::TWin32Label(TWin32Container& container, backend::TPeerEvents& events)
     : TChildPeer(container, events, L"STATIC", SS_LEFT | SS_NOPREFIX, 0) {}
 
@@ -39,19 +37,9 @@ LRESULT CALLBACK TWin32Edit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LP
 
 LRESULT TWin32Edit::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: {
-      // The focus this brings comes by mouse.
-      FMouseDown = true;
-      const LRESULT result = CallWindowProcW(FOriginal, FHandle, msg, wParam, lParam);
-      FMouseDown = false;
-      return result;
-    }
     case WM_SETFOCUS: {
       const LRESULT result = CallWindowProcW(FOriginal, FHandle, msg, wParam, lParam);
-      FEvents.PeerEnter(FMouseDown             ? TEnterCause::Mouse
-                        : DispatchingKeystroke ? TEnterCause::Keyboard
-                                               : TEnterCause::Other);
+      FEvents.PeerEnter(DispatchingCause);
       return result;
     }
     case WM_GETDLGCODE: {
@@ -124,8 +112,10 @@ void TWin32Edit::SetSelection(int start, int length) {
 TWin32CheckBox::TWin32CheckBox(TWin32Container& container, backend::TPeerEvents& events)
     : TChildPeer(container, events, L"BUTTON", BS_AUTOCHECKBOX | BS_NOTIFY, 0) {}
 
+// BS_NOTIFY: the button tells its getting the focus too.
 void TWin32CheckBox::Command(WORD code) {
   if (code == BN_CLICKED) FEvents.PeerClicked();
+  if (code == BN_SETFOCUS) FEvents.PeerEnter(DispatchingCause);
 }
 
 void TWin32CheckBox::SetChecked(bool checked) {

@@ -30,7 +30,6 @@ class TWin32Edit final : public TChildPeer<backend::TEditPeer> {
   void Paste();
 
   WNDPROC FOriginal = nullptr;
-  bool FMouseDown = false;
 };
 
 class TWin32CheckBox final : public TChildPeer<backend::TCheckBoxPeer> {

@@ -90,15 +90,34 @@ class TWin32WidgetSet final : public backend::TWidgetSet {
 
   // Tab, Shift+Tab, space on a check box and the like go through the dialog
   // manager of the form the message is for.
+  // A handler that processes messages itself dispatches within a dispatch:
+  // the outer cause is restored after it.
   static void Dispatch(MSG& msg) {
-    const bool keystroke = msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN;
-    DispatchingKeystroke = keystroke;
+    const backend::TEnterCause outer = DispatchingCause;
+    DispatchingCause = CauseOf(msg.message);
     HWND root = msg.hwnd ? GetAncestor(msg.hwnd, GA_ROOT) : nullptr;
     if (!(TWin32Form::IsForm(root) && IsDialogMessageW(root, &msg))) {
       TranslateMessage(&msg);
       DispatchMessageW(&msg);
     }
-    DispatchingKeystroke = false;
+    DispatchingCause = outer;
+  }
+
+  static backend::TEnterCause CauseOf(UINT message) {
+    switch (message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        return backend::TEnterCause::Keyboard;
+      case WM_LBUTTONDOWN:
+      case WM_LBUTTONDBLCLK:
+      case WM_MBUTTONDOWN:
+      case WM_MBUTTONDBLCLK:
+      case WM_RBUTTONDOWN:
+      case WM_RBUTTONDBLCLK:
+        return backend::TEnterCause::Mouse;
+      default:
+        return backend::TEnterCause::Other;
+    }
   }
 
   HINSTANCE FInstance = nullptr;

@@ -1,0 +1,141 @@
+// The calculator's form on the Win32 backend in a window smaller than its
+// controls: Tab and Shift+Tab bring every control they reach fully into
+// the client area (check boxes too, and the result field at the bottom
+// right), and a scroll bar's line step follows the window's DPI. Run in
+// the 96-dpi prefix, and in the 144-dpi one with ZORVEL_TEST_DPI=144.
+
+// The layer's headers first: <windows.h> defines macros of the same names
+// as some of its constants (DEFAULT_CHARSET).
+#include "Unit1.h"
+// The backend, with <windows.h>.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "vcl/win32/Win32Forms.h"
+
+namespace {
+
+const std::vector<std::string> kTabCycle = {
+    "Edit1", "CheckBox1", "CheckBox2", "CheckBox3", "Edit2",  "Edit3",  "Edit4",  "Edit5",
+    "Edit6", "Edit7",     "Edit8",     "Edit9",     "Edit10", "Edit11", "Edit12", "Edit13"};
+
+int ExpectedDpi() {
+  const char* dpi = std::getenv("ZORVEL_TEST_DPI");
+  return dpi != nullptr ? std::atoi(dpi) : 96;
+}
+
+HWND HandleOf(const TControl& control) {
+  return dynamic_cast<vcl::win32::TWin32Child&>(*control.Peer()).Handle();
+}
+
+class FocusScrollTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    Application->ProcessMessages();
+    FForm = dynamic_cast<vcl::win32::TWin32Form&>(*Form1->Peer()).Handle();
+  }
+  void TearDown() override { delete Form1; }
+
+  // The client area made 260 x 120 at 96 dpi, as large at the form's DPI:
+  // too small for the controls on both axes.
+  void MakeSmall() {
+    Form1->ClientWidth = 260 * Form1->PixelsPerInch / 96;
+    Form1->ClientHeight = 120 * Form1->PixelsPerInch / 96;
+    Application->ProcessMessages();
+  }
+
+  // Tab (or Shift+Tab) as the message loop receives it from the keyboard.
+  static void PressTab(bool shift) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+    Application->ProcessMessages();
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+  }
+
+  // The name of the control whose window has the focus.
+  std::string FocusedName() const {
+    for (int i = 0; i < Form1->ControlCount(); ++i) {
+      const TControl* control = Form1->Controls(i);
+      if (control->Peer() != nullptr && HandleOf(*control) == GetFocus()) return control->Name;
+    }
+    return "(none)";
+  }
+
+  // Where the focused control's window is, against the client area.
+  ::testing::AssertionResult FocusedFullyInView() const {
+    RECT client, shown;
+    GetClientRect(FForm, &client);
+    GetWindowRect(GetFocus(), &shown);
+    MapWindowPoints(nullptr, FForm, reinterpret_cast<POINT*>(&shown), 2);
+    const bool inView = shown.left >= 0 && shown.top >= 0 && shown.right <= client.right &&
+                        shown.bottom <= client.bottom;
+    return (inView ? ::testing::AssertionSuccess() : ::testing::AssertionFailure())
+           << FocusedName() << " at " << shown.left << "," << shown.top << " to " << shown.right
+           << "," << shown.bottom << " in " << client.right << "x" << client.bottom;
+  }
+
+  HWND FForm = nullptr;
+};
+
+TEST_F(FocusScrollTest, TabBringsEachControlFullyIntoView) {
+  ASSERT_EQ(Form1->PixelsPerInch, ExpectedDpi()) << "run in the prefix of that DPI";
+  MakeSmall();
+  ASSERT_NE(GetWindowLongPtrW(FForm, GWL_STYLE) & WS_VSCROLL, 0) << "the window scrolls";
+  ASSERT_NE(GetWindowLongPtrW(FForm, GWL_STYLE) & WS_HSCROLL, 0);
+  SetFocus(HandleOf(*Form1->Edit1));
+  ASSERT_EQ(FocusedName(), "Edit1");
+  for (std::size_t i = 1; i <= kTabCycle.size(); ++i) {
+    PressTab(false);
+    ASSERT_EQ(FocusedName(), kTabCycle[i % kTabCycle.size()]) << "Tab " << i;
+    EXPECT_TRUE(FocusedFullyInView()) << "Tab " << i;
+  }
+  for (std::size_t i = 1; i <= kTabCycle.size(); ++i) {
+    PressTab(true);
+    ASSERT_EQ(FocusedName(), kTabCycle[(kTabCycle.size() - i) % kTabCycle.size()])
+        << "Shift+Tab " << i;
+    EXPECT_TRUE(FocusedFullyInView()) << "Shift+Tab " << i;
+  }
+}
+
+// A control larger than the client area shows its top-left corner.
+TEST_F(FocusScrollTest, ControlLargerThanTheViewShowsItsTopLeftCorner) {
+  MakeSmall();
+  Form1->Edit7->Width = 400 * Form1->PixelsPerInch / 96;
+  SetFocus(HandleOf(*Form1->Edit6));
+  PressTab(false);
+  ASSERT_EQ(FocusedName(), "Edit7");
+  RECT client, shown;
+  GetClientRect(FForm, &client);
+  GetWindowRect(GetFocus(), &shown);
+  MapWindowPoints(nullptr, FForm, reinterpret_cast<POINT*>(&shown), 2);
+  EXPECT_EQ(shown.left, 0);
+  EXPECT_GE(shown.top, 0);
+  EXPECT_LE(shown.bottom, client.bottom);
+}
+
+// 8 pixels at 96 dpi, 12 at 144.
+TEST_F(FocusScrollTest, ScrollBarLineStepFollowsTheDpi) {
+  MakeSmall();
+  const int dpi = Form1->PixelsPerInch;
+  SendMessageW(FForm, WM_VSCROLL, SB_LINEDOWN, 0);
+  SendMessageW(FForm, WM_HSCROLL, SB_LINEDOWN, 0);
+  EXPECT_EQ(GetScrollPos(FForm, SB_VERT), 8 * dpi / 96);
+  EXPECT_EQ(GetScrollPos(FForm, SB_HORZ), 8 * dpi / 96);
+  RECT shown;
+  GetWindowRect(HandleOf(*Form1->Edit1), &shown);
+  MapWindowPoints(nullptr, FForm, reinterpret_cast<POINT*>(&shown), 2);
+  EXPECT_EQ(shown.left, Form1->Edit1->Left - 8 * dpi / 96);
+  EXPECT_EQ(shown.top, Form1->Edit1->Top - 8 * dpi / 96);
+}
+
+}  // namespace
