@@ -67,7 +67,7 @@ char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
     std::memcpy(p, &DecimalPairs[2 * (v % 100)], 2);
   }
   if (v >= 10) {
-    std::memcpy(p - 2, &DecimalPairs[2 * v], 2);
+    std::memcpy(p - 2, &DecimalPairs[2 * static_cast<std::size_t>(v)], 2);  // v < 100
   } else {
     p[-1] = static_cast<char>('0' + v);
   }

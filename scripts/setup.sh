@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's (or Ubuntu's) packages.
-# Usage: scripts/setup.sh [build] [window] [tests] [windows] [bench] [deb]
+# Usage: scripts/setup.sh [build] [window] [tests] [windows] [bench] [web] [deb]
 #   build    compiler, CMake, Ninja, the libraries of the console front end and
 #            help2man for the manual pages
 #   window   Qt 6 Widgets and the font of the calculator window
@@ -8,6 +8,7 @@
 #   windows  MinGW-w64 and Wine, to build and test the Windows .exe files (their
 #            manifests read back with python3-pefile)
 #   bench    Google Benchmark and hyperfine
+#   web      Emscripten for the web page, Chromium, Selenium and fonts to test it
 #   deb      lintian and the desktop's validators, to check the .deb; Python
 #            for the icon script
 # Packages already present are skipped; safe to run again. Runs apt-get as
@@ -20,6 +21,7 @@ declare -A groups=(
   [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick python3-pefile"
   [bench]="libbenchmark-dev hyperfine x11-utils libx11-dev python3"
+  [web]="cmake ninja-build emscripten nodejs node-acorn python3 chromium chromium-driver python3-selenium fonts-dejavu-core"
   [deb]="lintian desktop-file-utils appstream man-db imagemagick python3"
 )
 

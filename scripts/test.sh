@@ -3,23 +3,28 @@
 # warnings as errors (engine, console, window offscreen and end to end under
 # Xvfb); clang; the AddressSanitizer + UndefinedBehaviorSanitizer build; the
 # fuzzer for 30 s; the icons against scripts/make-icon.py; the .deb (lintian,
-# desktop entry, AppStream metadata, manual pages, icon sizes); and the Windows
-# .exe files cross-built with MinGW-w64, tested under Wine, and their zip.
-# Installs what is missing first. Usage: scripts/test.sh [--no-windows]
+# desktop entry, AppStream metadata, manual pages, icon sizes); the Windows
+# .exe files cross-built with MinGW-w64, tested under Wine, and their zip; and
+# the web page built with Emscripten, tested in headless Chromium against the
+# console.
+# Installs what is missing first. Usage: scripts/test.sh [--no-windows] [--no-web]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 windows=1
+web=1
 for arg in "$@"; do
   case "$arg" in
     --no-windows) windows=0 ;;
-    -h | --help) sed -n '2,8p' "$0" | cut -c3-; exit 0 ;;
+    --no-web) web=0 ;;
+    -h | --help) sed -n '2,10p' "$0" | cut -c3-; exit 0 ;;
     *) echo "test.sh: unknown argument '$arg'; see 'scripts/test.sh --help'" >&2; exit 2 ;;
   esac
 done
 
 groups=(build window tests deb bench)
 [ "$windows" = 0 ] || groups+=(windows)
+[ "$web" = 0 ] || groups+=(web)
 scripts/setup.sh "${groups[@]}"
 
 step() { printf '\n==== %s\n' "$*"; }
@@ -70,5 +75,11 @@ if [ "$windows" = 1 ]; then
   step "packages: Windows zip"
   (cd build/windows && cpack >/dev/null)
   check_package build/windows/zorvel-keycalc-*-windows-x64.zip zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE
+fi
+if [ "$web" = 1 ]; then
+  step "web: the engine compiled with Emscripten, the page tested in Chromium"
+  cmake --preset web >/dev/null
+  cmake --build --preset web
+  /usr/bin/python3 tests/web/web_test.py build/web/site build/ci/console/zorvel-keycode
 fi
 step "all tests passed"

@@ -40,14 +40,28 @@ window_scenarios=(
 _scenario_xdo() { timeout 10 xdotool "$@"; }
 _scenario_clip() { timeout 5 xclip "$@"; }
 
+# Puts TEXT into the clipboard and waits until the clipboard serves it:
+# xclip hands the text to a child that may take the selection only later,
+# and were that after the program's own copy, the program's would be lost.
+_scenario_set_clipboard() {
+  local _
+  printf '%s' "$1" | _scenario_clip -selection clipboard -i >/dev/null 2>&1
+  for _ in $(seq 1 100); do
+    [ "$(_scenario_clip -o -selection clipboard 2>/dev/null | od -An -c)" = \
+      "$(printf '%s' "$1" | od -An -c)" ] && return 0
+    sleep 0.05
+  done
+}
+
 # Puts a sentinel into the clipboard, presses Ctrl+C in the running program
 # and prints what the clipboard then holds (the sentinel if nothing was
 # copied).
 _scenario_copy() {
   local text="" _
-  printf '(nothing copied)' | _scenario_clip -selection clipboard -i >/dev/null 2>&1
+  _scenario_set_clipboard '(nothing copied)'
   _scenario_xdo key ctrl+c
-  for _ in $(seq 1 100); do
+  # A loaded machine may take seconds to deliver the keys and the copy.
+  for _ in $(seq 1 300); do
     text=$(_scenario_clip -o -selection clipboard 2>/dev/null)
     [ "$text" != '(nothing copied)' ] && break
     sleep 0.05
@@ -77,7 +91,7 @@ run_window_scenarios() {
           _scenario_xdo mousemove --window "$scenario_window" $((ox + x)) $((oy + y)) click 1
           ;;
         paste@*)
-          printf '%s\r\n' "${key#paste@}" | _scenario_clip -selection clipboard -i >/dev/null 2>&1
+          _scenario_set_clipboard "${key#paste@}"$'\r\n'
           _scenario_xdo key ctrl+v
           ;;
         *) _scenario_xdo key "$key" ;;

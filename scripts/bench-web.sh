@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the web page (preset web) and measures it in headless Chromium: the
+# size of every file and of the whole site gzip-compressed, the time from
+# navigation to the first computed codes (first and repeat visit) and one
+# keystroke's recalculation; medians.
+# Usage: scripts/bench-web.sh [RUNS]   (fresh browser starts, default 9)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+case "${1:-}" in
+  -h | --help) sed -n '2,6p' "$0" | cut -c3-; exit 0 ;;
+esac
+scripts/setup.sh web
+cmake --preset web >/dev/null
+cmake --build --preset web >/dev/null
+exec /usr/bin/python3 bench/web/measure.py build/web/site "$@"
