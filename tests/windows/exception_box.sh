@@ -3,8 +3,8 @@
 # an edit field's handler throws when the text ends with "!". Typing "ab!"
 # must show the exception's message in a message box titled with the
 # program's name; after OK the program goes on: typing on (at the end of
-# the field) runs the handler again, whose label then shows the text. The box and the label are read
-# from outside with window_layout.exe.
+# the field) runs the handler again, whose label then shows the text. The
+# box and the label are read from outside with window_layout.exe.
 #   exception_box.sh BUILD_DIR THROWING_FORM.exe WINDOW_LAYOUT.exe
 # Exits 77 (skipped) when Xvfb or xdotool is missing. Uses the X display in
 # ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else starts its
