@@ -365,6 +365,7 @@ class Offline(PageTest):
         try:
             open_page(d, self.server.url)
             number = d.find_element(By.ID, "number")
+            number.send_keys(Keys.CONTROL, "a")  # whatever focus the reload left
             number.send_keys("65541")
             self.assertEqual(self.state()[:3], ["", "00.01.00.05", "1.5"])
             self.assertEqual(self.copy_with(d.find_element(
