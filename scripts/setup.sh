@@ -52,7 +52,24 @@ else
   exit 1
 fi
 
+# apt_get ARGS...: apt-get, waiting up to 10 minutes (and saying so) while
+# another package manager, such as a first boot's unattended upgrades, holds
+# the package lock.
+apt_get() {
+  local waited=0 output
+  while ! output=$("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive \
+    apt-get -qq "$@" 2>&1 >/dev/null); do
+    if ! grep -q 'Could not get lock\|Unable to acquire\|Unable to lock' <<<"$output" ||
+      [ "$waited" -ge 600 ]; then
+      echo "$output" >&2
+      return 1
+    fi
+    [ "$waited" -gt 0 ] || echo "setup.sh: another package manager holds the lock; waiting for it (at most 10 minutes)" >&2
+    sleep 5
+    waited=$((waited + 5))
+  done
+}
+
 echo "setup.sh: installing ${missing[*]}" >&2
-export DEBIAN_FRONTEND=noninteractive
-"${sudo[@]}" apt-get update -qq
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
+apt_get update
+apt_get install -y "${missing[@]}"
