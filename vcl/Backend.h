@@ -12,8 +12,8 @@
 // in device-independent pixels (Qt) reports 96 and scales by itself; one
 // that works in physical pixels (Win32) reports its window's DPI, and the
 // layer scales the form to it. Texts are UTF-8. Colours are TColor values:
-// 0x00BBGGRR, or 0x80000000 | index for a system colour (COLOR_BTNFACE =
-// 15, COLOR_WINDOWTEXT = 8, COLOR_WINDOW = 5), resolved by the backend.
+// 0x00BBGGRR, or a system colour (SystemColor below), resolved by the
+// backend.
 //
 // Who decides what: the layer decides every rule the user sees the same on
 // each platform (which control gets the focus when the window is first
@@ -45,12 +45,32 @@ namespace vcl::backend {
 
 using String = std::string;
 
+// The DPI of device-independent pixels, and the one form definitions are
+// designed at (their PixelsPerInch).
+inline constexpr int StandardPixelsPerInch = 96;
+
+// A system colour is SystemColorFlag | the index of the platform's colour
+// scheme entry, numbered as Windows numbers them; the backend resolves it to
+// the desktop's colour of that role.
+inline constexpr unsigned SystemColorFlag = 0x80000000U;
+enum TSystemColorIndex : unsigned {
+  sciWindow = 5,      // the ground of edit fields
+  sciWindowText = 8,  // the text on it
+  sciBtnFace = 15,    // the ground of dialogs and their controls
+  sciBtnText = 18,    // the text on it
+};
+constexpr unsigned SystemColor(TSystemColorIndex index) { return SystemColorFlag | index; }
+constexpr bool IsSystemColor(unsigned color) { return (color & SystemColorFlag) != 0; }
+constexpr unsigned SystemColorIndexOf(unsigned color) { return color & 0xFFU; }
+
+// A font; its defaults are the class library's default font (what a TFont
+// starts as).
 struct TFontSpec {
   String Name = "MS Sans Serif";
-  int Height = -11;             // < 0: character height in pixels; > 0: cell height
-  int Size = 8;                 // points, derived from Height at 96 dpi
-  int Charset = 1;              // DEFAULT_CHARSET
-  unsigned Color = 0x80000008;  // clWindowText
+  int Height = -11;  // < 0: character height in pixels; > 0: cell height
+  int Size = 8;      // points, derived from Height at StandardPixelsPerInch
+  int Charset = 1;   // DEFAULT_CHARSET
+  unsigned Color = SystemColor(sciWindowText);
   bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
 };
 
@@ -63,11 +83,15 @@ struct TBounds {
   int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
-// Why a control got the focus.
+// Why a control got the focus. A backend reports the first three; the
+// layer itself enters with FirstActivation when it gives the focus to the
+// first control on the first activation of its form's window (which the
+// backend, carrying it out, reports as Other).
 enum class TEnterCause {
-  Keyboard,  // Tab, Shift+Tab or a shortcut
-  Mouse,     // a click
-  Other      // the program, or the window getting active again
+  Keyboard,        // Tab, Shift+Tab or a shortcut
+  Mouse,           // a click
+  Other,           // the program, or the window getting active again
+  FirstActivation  // the layer's own, see above
 };
 
 // Calls from a backend into the layer. Implemented by the layer's controls.
@@ -90,6 +114,11 @@ class TPeerEvents {
   // The form's window moved to a screen of another DPI; the system suggests
   // these outer bounds for it there.
   virtual void PeerDpiChanged(int /*dpi*/, TBounds /*suggested*/) {}
+  // The backend's last net: called inside the catch block where an exception
+  // that escaped the layer stops at the toolkit's boundary (no exception may
+  // unwind into the toolkit). The layer reports it as it reports any
+  // exception; never throws.
+  virtual void PeerException() noexcept = 0;
 
  protected:
   TPeerEvents() = default;

@@ -124,6 +124,8 @@ void TControl::RunHandler(const TNotifyEvent& handler) {
   Guard(this, [&] { handler(this); });
 }
 
+void TControl::PeerException() noexcept { ReportException(this); }
+
 bool TControl::SetPublishedProperty(const String& name, const TDfmValue& value) {
   if (name == "Left") {
     SetLeft(value.AsInt());
@@ -218,19 +220,9 @@ void TWinControl::SetFocus() {
 
 bool TWinControl::Focused() const { return FPeer && FPeer->Focused(); }
 
-void TWinControl::PeerEnter(backend::TEnterCause cause) {
+void TWinControl::PeerEnter(TEnterCause cause) {
   if (FParent != nullptr) FParent->ScrollInView(this);
-  switch (cause) {
-    case backend::TEnterCause::Keyboard:
-      DoEnter(erKeyboard);
-      break;
-    case backend::TEnterCause::Mouse:
-      DoEnter(erMouse);
-      break;
-    case backend::TEnterCause::Other:
-      DoEnter(erOther);
-      break;
-  }
+  DoEnter(cause);
 }
 
 bool TWinControl::SetPublishedProperty(const String& name, const TDfmValue& value) {

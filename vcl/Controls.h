@@ -14,9 +14,8 @@ namespace vcl {
 class TWinControl;
 
 // Why a control got the focus (TWinControl::DoEnter): as its backend
-// reported it, or the first activation of its form's window, on which the
-// form gives the focus to the first control of its tab order.
-enum TEnterReason { erKeyboard, erMouse, erOther, erFirstActivation };
+// reported it, or the first activation of its form's window (Backend.h).
+using backend::TEnterCause;
 
 class TControl : public TComponent, protected backend::TPeerEvents {
  public:
@@ -82,6 +81,8 @@ class TControl : public TComponent, protected backend::TPeerEvents {
   virtual void AdjustBounds() {}
   // Runs an event handler inside the application's exception guard.
   void RunHandler(const TNotifyEvent& handler);
+  // Reports what reached the backend's last net, as the guard does.
+  void PeerException() noexcept override;
   void ParentFontChanged(const TFont& parentFont);
   // Bounds to give the peer (forms hand over outer bounds).
   virtual void PeerSetBounds();
@@ -118,7 +119,7 @@ class TWinControl : public TControl {
   // Scales the control, then its children.
   void ChangeScale(int M, int D) override;
   // The control got the focus (edit fields select their text here).
-  virtual void DoEnter(TEnterReason /*reason*/) {}
+  virtual void DoEnter(TEnterCause /*cause*/) {}
   // Scrolls so that the child control is fully in view (TForm scrolls;
   // a control that gets the focus is brought into view this way).
   virtual void ScrollInView(TControl* /*control*/) {}
@@ -140,7 +141,7 @@ class TWinControl : public TControl {
   // The peer of the window that holds the controls: the form's (nullptr
   // while there is none).
   virtual backend::TFormPeer* WindowPeer();
-  void PeerEnter(backend::TEnterCause cause) override;
+  void PeerEnter(TEnterCause cause) override;
 
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);

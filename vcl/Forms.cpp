@@ -1,6 +1,7 @@
 #include "vcl/Forms.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <map>
 #include <utility>
@@ -193,7 +194,7 @@ void TForm::PeerActivated() {
     if (control->TabStop && control->Visible && control->Enabled && control->Peer() != nullptr) {
       Guard(this, [&] {
         control->SetFocus();
-        control->DoEnter(erFirstActivation);
+        control->DoEnter(TEnterCause::FirstActivation);
       });
       return;
     }
@@ -328,10 +329,24 @@ void TApplication::FormDestroyed(TForm* form) {
   if (FMainForm == form) FMainForm = nullptr;
 }
 
+namespace {
+
+// As message boxes word it, a message is a sentence: it ends with one of
+// these marks (the last one is the ellipsis, U+2026), or gets a full stop.
+constexpr std::array<std::string_view, 4> kClosingMarks{".", "!", "?", "\xE2\x80\xA6"};
+
+String AsSentence(String message) {
+  if (message.empty() ||
+      std::any_of(kClosingMarks.begin(), kClosingMarks.end(),
+                  [&](std::string_view mark) { return message.ends_with(mark); }))
+    return message;
+  return message + '.';
+}
+
+}  // namespace
+
 void TApplication::ShowException(Exception* E) {
-  String message = E != nullptr ? E->Message : String();
-  // As message boxes word it: a sentence ends with a full stop.
-  if (!message.empty() && message.back() > '.') message += '.';
+  const String message = AsSentence(E != nullptr ? E->Message : String());
   try {
     if (FInitialized) {
       backend::WidgetSet().ShowMessage(FTitle, message);

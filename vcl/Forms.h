@@ -30,7 +30,7 @@ class TForm : public TWinControl {
   TProperty<TForm, int> ClientHeight{this, &TForm::GetClientHeight, &TForm::SetClientHeight};
   TProperty<TForm, TColor> Color{this, &TForm::GetColor, &TForm::SetColor};
   // The DPI the form's coordinates and font are for: the form definition's
-  // (96), until the form is scaled to its window's (ScaleForPPI).
+  // (backend::StandardPixelsPerInch), until the form is scaled to its window's (ScaleForPPI).
   TProperty<TForm, int> PixelsPerInch{this, &TForm::GetPixelsPerInch, &TForm::SetPixelsPerInch};
   TProperty<TForm, int> TextHeight{this, &TForm::GetTextHeight, &TForm::SetTextHeight};
   TProperty<TForm, bool> OldCreateOrder{this, &TForm::GetOldCreateOrder, &TForm::SetOldCreateOrder};
@@ -103,7 +103,7 @@ class TForm : public TWinControl {
   TColor FColor = clBtnFace;
   backend::TExtent FScrollExtent;
   bool FActivated = false;
-  int FPixelsPerInch = 96;
+  int FPixelsPerInch = backend::StandardPixelsPerInch;
   int FTextHeight = 13;
   bool FOldCreateOrder = false;
   TPosition FPosition = poDesigned;

@@ -36,61 +36,58 @@ void TFont::Changed() {
 }
 
 void TFont::SetName(String name) {
-  if (name == FName) return;
-  FName = std::move(name);
+  if (name == FSpec.Name) return;
+  FSpec.Name = std::move(name);
   Changed();
 }
 
 void TFont::SetHeight(int height) {
-  if (height == FHeight) return;
-  FHeight = height;
+  if (height == FSpec.Height) return;
+  FSpec.Height = height;
+  FSpec.Size = GetSize();
   Changed();
 }
 
-int TFont::GetSize() const { return static_cast<int>(std::lround(-FHeight * 72.0 / 96.0)); }
+int TFont::GetSize() const {
+  return static_cast<int>(std::lround(-FSpec.Height * 72.0 / backend::StandardPixelsPerInch));
+}
 
-void TFont::SetSize(int size) { SetHeight(-static_cast<int>(std::lround(size * 96.0 / 72.0))); }
+void TFont::SetSize(int size) {
+  SetHeight(-static_cast<int>(std::lround(size * double{backend::StandardPixelsPerInch} / 72.0)));
+}
 
 void TFont::SetCharset(TFontCharset charset) {
-  if (charset == FCharset) return;
-  FCharset = charset;
+  if (charset == GetCharset()) return;
+  FSpec.Charset = charset;
   Changed();
 }
 
 void TFont::SetColor(TColor color) {
-  if (color == FColor) return;
-  FColor = color;
+  if (color == GetColor()) return;
+  FSpec.Color = static_cast<unsigned>(color);
   Changed();
 }
 
+TFontStyles TFont::GetStyle() const {
+  return (FSpec.Bold ? fsBold : 0U) | (FSpec.Italic ? fsItalic : 0U) |
+         (FSpec.Underline ? fsUnderline : 0U) | (FSpec.StrikeOut ? fsStrikeOut : 0U);
+}
+
 void TFont::SetStyle(TFontStyles style) {
-  if (style == FStyle) return;
-  FStyle = style;
+  if (style == GetStyle()) return;
+  FSpec.Bold = (style & fsBold) != 0;
+  FSpec.Italic = (style & fsItalic) != 0;
+  FSpec.Underline = (style & fsUnderline) != 0;
+  FSpec.StrikeOut = (style & fsStrikeOut) != 0;
   Changed();
 }
 
 void TFont::Assign(const TFont& source) {
-  FName = source.FName;
-  FHeight = source.FHeight;
-  FCharset = source.FCharset;
-  FColor = source.FColor;
-  FStyle = source.FStyle;
+  FSpec = source.FSpec;
   Changed();
 }
 
-backend::TFontSpec TFont::Spec() const {
-  backend::TFontSpec spec;
-  spec.Name = FName;
-  spec.Height = FHeight;
-  spec.Size = GetSize();
-  spec.Charset = FCharset;
-  spec.Color = static_cast<unsigned>(FColor);
-  spec.Bold = (FStyle & fsBold) != 0;
-  spec.Italic = (FStyle & fsItalic) != 0;
-  spec.Underline = (FStyle & fsUnderline) != 0;
-  spec.StrikeOut = (FStyle & fsStrikeOut) != 0;
-  return spec;
-}
+backend::TFontSpec TFont::Spec() const { return FSpec; }
 
 bool TFont::SetPublishedProperty(const String& name, const TDfmValue& value) {
   if (name == "Name") {

@@ -9,13 +9,13 @@
 
 namespace vcl {
 
-// 0x00BBGGRR for an RGB colour; clSystemColor | index for a system colour
-// the backend resolves (the window colour scheme of the platform).
+// 0x00BBGGRR for an RGB colour, or a system colour the backend resolves
+// (the window colour scheme of the platform; Backend.h).
 using TColor = std::int32_t;
-inline constexpr TColor clSystemColor = static_cast<TColor>(0x80000000U);
-inline constexpr TColor clWindowText = clSystemColor | 8;
-inline constexpr TColor clWindow = clSystemColor | 5;
-inline constexpr TColor clBtnFace = clSystemColor | 15;
+inline constexpr TColor clWindowText =
+    static_cast<TColor>(backend::SystemColor(backend::sciWindowText));
+inline constexpr TColor clWindow = static_cast<TColor>(backend::SystemColor(backend::sciWindow));
+inline constexpr TColor clBtnFace = static_cast<TColor>(backend::SystemColor(backend::sciBtnFace));
 inline constexpr TColor clBlack = 0x000000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clRed = 0x0000FF;
@@ -42,7 +42,7 @@ class TFont : public TPersistent {
   TProperty<TFont, String> Name{this, &TFont::GetName, &TFont::SetName};
   // < 0: character height in pixels; > 0: cell height. Size follows it.
   TProperty<TFont, int> Height{this, &TFont::GetHeight, &TFont::SetHeight};
-  // Points at 96 pixels per inch. Height follows it.
+  // Points at backend::StandardPixelsPerInch. Height follows it.
   TProperty<TFont, int> Size{this, &TFont::GetSize, &TFont::SetSize};
   TProperty<TFont, TFontCharset> Charset{this, &TFont::GetCharset, &TFont::SetCharset};
   TProperty<TFont, TColor> Color{this, &TFont::GetColor, &TFont::SetColor};
@@ -57,25 +57,22 @@ class TFont : public TPersistent {
   bool SetPublishedProperty(const String& name, const TDfmValue& value) override;
 
  private:
-  String GetName() const { return FName; }
+  String GetName() const { return FSpec.Name; }
   void SetName(String name);
-  int GetHeight() const { return FHeight; }
+  int GetHeight() const { return FSpec.Height; }
   void SetHeight(int height);
   int GetSize() const;
   void SetSize(int size);
-  TFontCharset GetCharset() const { return FCharset; }
+  TFontCharset GetCharset() const { return static_cast<TFontCharset>(FSpec.Charset); }
   void SetCharset(TFontCharset charset);
-  TColor GetColor() const { return FColor; }
+  TColor GetColor() const { return static_cast<TColor>(FSpec.Color); }
   void SetColor(TColor color);
-  TFontStyles GetStyle() const { return FStyle; }
+  TFontStyles GetStyle() const;
   void SetStyle(TFontStyles style);
   void Changed();
 
-  String FName = "MS Sans Serif";
-  int FHeight = -11;
-  TFontCharset FCharset = DEFAULT_CHARSET;
-  TColor FColor = clWindowText;
-  TFontStyles FStyle = 0;
+  // The font as the backend takes it; it starts as the contract's default.
+  backend::TFontSpec FSpec;
 };
 
 }  // namespace vcl

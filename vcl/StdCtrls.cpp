@@ -91,8 +91,9 @@ void TEdit::SelectAll() {
   if (FPeer) EditPeer()->SelectAll();
 }
 
-void TEdit::DoEnter(TEnterReason reason) {
-  if (FAutoSelect && (reason == erKeyboard || reason == erFirstActivation)) SelectAll();
+void TEdit::DoEnter(TEnterCause cause) {
+  if (FAutoSelect && (cause == TEnterCause::Keyboard || cause == TEnterCause::FirstActivation))
+    SelectAll();
 }
 
 int TEdit::GetSelStart() const { return FPeer ? EditPeer()->SelStart() : 0; }

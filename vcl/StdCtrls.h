@@ -48,7 +48,7 @@ class TEdit : public TWinControl {
   TNotifyEvent OnChange;
 
   void SelectAll();
-  void DoEnter(TEnterReason reason) override;
+  void DoEnter(TEnterCause cause) override;
 
   bool SetPublishedProperty(const String& name, const TDfmValue& value) override;
   bool SetPublishedEvent(const String& name, TNotifyEvent handler) override;

@@ -39,6 +39,11 @@ namespace {
 
 QWidget* WidgetOf(const TControl* control) { return vcl::qt::WidgetOf(control->Peer()); }
 
+// The rows of results, in the order of keycode::KeyFormats, and a result's
+// place: its row and column.
+enum TRow : std::size_t { DS1990, Wg26, Wg34, Wg37, Wg40, Wg42 };
+using TCell = std::pair<TRow, keycode::TCodeColumn>;
+
 // TForm1 with its Edit1Change binding replaced by a counting one: the form
 // reader binds OnCreate, OnChange and the OnClicks by the method's name.
 class TProbeForm1 : public TForm1 {
@@ -88,32 +93,34 @@ class WindowTest : public testing::Test {
     EXPECT_EQ(label->Height, metrics.height()) << label->Name;
   }
 
-  // The 12 written output slots: label caption and field text of each.
-  struct TSlot {
-    int Slot;
+  // The 12 written outputs: the label and the field of each format's row
+  // in each column; the label's caption and the field's text.
+  struct TOutput {
+    TRow Row;
+    keycode::TCodeColumn Column;
     const char* Label;
     const char* Edit;
   };
-  static constexpr std::array<TSlot, 12> Slots{{{0, "Label10", "Edit8"},
-                                                {1, "Label11", "Edit9"},
-                                                {2, "Label12", "Edit10"},
-                                                {3, "Label13", "Edit11"},
-                                                {4, "Label14", "Edit12"},
-                                                {5, "Label15", "Edit13"},
-                                                {10, "Label20", "Edit2"},
-                                                {11, "Label21", "Edit3"},
-                                                {12, "Label22", "Edit4"},
-                                                {13, "Label23", "Edit5"},
-                                                {14, "Label24", "Edit6"},
-                                                {15, "Label25", "Edit7"}}};
-  std::map<int, std::string> SlotTexts() {
-    std::map<int, std::string> texts;
-    for (const TSlot& slot : Slots) {
-      auto* label = dynamic_cast<TLabel*>(Form->FindComponent(slot.Label));
+  static constexpr std::array<TOutput, 12> Outputs{{{DS1990, keycode::ccHex, "Label10", "Edit8"},
+                                                    {Wg26, keycode::ccHex, "Label11", "Edit9"},
+                                                    {Wg34, keycode::ccHex, "Label12", "Edit10"},
+                                                    {Wg37, keycode::ccHex, "Label13", "Edit11"},
+                                                    {Wg40, keycode::ccHex, "Label14", "Edit12"},
+                                                    {Wg42, keycode::ccHex, "Label15", "Edit13"},
+                                                    {DS1990, keycode::ccDec, "Label20", "Edit2"},
+                                                    {Wg26, keycode::ccDec, "Label21", "Edit3"},
+                                                    {Wg34, keycode::ccDec, "Label22", "Edit4"},
+                                                    {Wg37, keycode::ccDec, "Label23", "Edit5"},
+                                                    {Wg40, keycode::ccDec, "Label24", "Edit6"},
+                                                    {Wg42, keycode::ccDec, "Label25", "Edit7"}}};
+  std::map<TCell, std::string> OutputTexts() {
+    std::map<TCell, std::string> texts;
+    for (const TOutput& output : Outputs) {
+      auto* label = dynamic_cast<TLabel*>(Form->FindComponent(output.Label));
       const std::string caption = label->Caption;
-      EXPECT_EQ(caption, Edit(slot.Edit)->Text.Get()) << "slot " << slot.Slot;
+      EXPECT_EQ(caption, Edit(output.Edit)->Text.Get()) << output.Label << ", " << output.Edit;
       ExpectFitsItsCaption(label);
-      texts[slot.Slot] = caption;
+      texts[{output.Row, output.Column}] = caption;
     }
     return texts;
   }
@@ -383,10 +390,10 @@ TEST_F(WindowTest, ResultLabelsNeverReachTheirFields) {
     for (const std::uint32_t key : keys) {
       Form->Edit1->Text = std::to_string(key);
       ASSERT_EQ(Form->Label30->Caption.Get(), "");
-      for (const TSlot& slot : Slots) {
-        auto* label = dynamic_cast<TLabel*>(Form->FindComponent(slot.Label));
-        EXPECT_LT(label->Left + label->Width, Edit(slot.Edit)->Left)
-            << slot.Label << " '" << label->Caption << "', key " << key
+      for (const TOutput& output : Outputs) {
+        auto* label = dynamic_cast<TLabel*>(Form->FindComponent(output.Label));
+        EXPECT_LT(label->Left + label->Width, Edit(output.Edit)->Left)
+            << output.Label << " '" << label->Caption << "', key " << key
             << (leadingZeros ? " with leading zeros" : "");
       }
     }
@@ -463,41 +470,59 @@ TEST_F(WindowTest, ThemesGiveOneReadableWindow) {
 struct TScenario {
   const char* Name;
   std::function<void(TForm1&)> Act;
-  std::map<int, std::string> Slots;  // the slots checked
+  std::map<TCell, std::string> Codes;  // the results checked
   std::string Status;
 };
+
+using keycode::ccDec;
+using keycode::ccHex;
 
 const std::vector<TScenario> kScenarios = {
     {"default number",
      [](TForm1&) {},
-     {{0, "95.E9.3E.D2"},
-      {10, "38377.16082"},
-      {1, "E9.3E.D2"},
-      {11, "233.16082"},
-      {3, "00.95.E9.3E.D2"}},
+     {{{DS1990, ccHex}, "95.E9.3E.D2"},
+      {{DS1990, ccDec}, "38377.16082"},
+      {{Wg26, ccHex}, "E9.3E.D2"},
+      {{Wg26, ccDec}, "233.16082"},
+      {{Wg37, ccHex}, "00.95.E9.3E.D2"}},
      ""},
     {"65541",
      [](TForm1& f) { f.Edit1->Text = "65541"; },
-     {{10, "1.5"}, {0, "00.01.00.05"}, {1, "01.00.05"}, {3, "00.00.01.00.05"}},
+     {{{DS1990, ccDec}, "1.5"},
+      {{DS1990, ccHex}, "00.01.00.05"},
+      {{Wg26, ccHex}, "01.00.05"},
+      {{Wg37, ccHex}, "00.00.01.00.05"}},
      ""},
     {"65541 with leading zeros",
      [](TForm1& f) {
        f.Edit1->Text = "65541";
        f.CheckBox3->Checked = true;
      },
-     {{10, "1.00005"}, {0, "00.01.00.05"}, {1, "01.00.05"}, {3, "00.00.01.00.05"}},
+     {{{DS1990, ccDec}, "1.00005"},
+      {{DS1990, ccHex}, "00.01.00.05"},
+      {{Wg26, ccHex}, "01.00.05"},
+      {{Wg37, ccHex}, "00.00.01.00.05"}},
      ""},
-    {"jumper 5 alone", [](TForm1& f) { f.CheckBox2->Checked = true; }, {{0, "38.F2.F6.C5"}}, ""},
+    {"jumper 5 alone",
+     [](TForm1& f) { f.CheckBox2->Checked = true; },
+     {{{DS1990, ccHex}, "38.F2.F6.C5"}},
+     ""},
     {"empty number",
      [](TForm1& f) { f.Edit1->Text = ""; },
-     {{0, "00.00.00.00"}, {10, "0.0"}, {1, "00.00.00"}, {3, "00.00.00.00.00"}},
+     {{{DS1990, ccHex}, "00.00.00.00"},
+      {{DS1990, ccDec}, "0.0"},
+      {{Wg26, ccHex}, "00.00.00"},
+      {{Wg37, ccHex}, "00.00.00.00.00"}},
      ""},
     {"both jumpers",
      [](TForm1& f) {
        f.CheckBox1->Checked = true;
        f.CheckBox2->Checked = true;
      },
-     {{0, "00.00.00.00"}, {10, "0.0"}, {5, "00.00.00.00.00"}, {15, "0.0"}},
+     {{{DS1990, ccHex}, "00.00.00.00"},
+      {{DS1990, ccDec}, "0.0"},
+      {{Wg42, ccHex}, "00.00.00.00.00"},
+      {{Wg42, ccDec}, "0.0"}},
      ""},
 };
 
@@ -507,21 +532,23 @@ TEST_F(WindowTest, Scenarios) {
     delete Form;
     Application->CreateForm(Form);
     scenario.Act(*Form);
-    const auto texts = SlotTexts();
-    for (const auto& [slot, text] : scenario.Slots) EXPECT_EQ(texts.at(slot), text) << slot;
+    const auto texts = OutputTexts();
+    for (const auto& [cell, text] : scenario.Codes)
+      EXPECT_EQ(texts.at(cell), text) << keycode::KeyFormats.at(cell.first).Title
+                                      << (cell.second == keycode::ccHex ? " HEX" : " DEC");
     EXPECT_EQ(Form->Label30->Caption.Get(), scenario.Status);
   }
 }
 
 TEST_F(WindowTest, IncorrectNumberKeepsTheResultsUntilCorrected) {
-  const auto before = SlotTexts();
+  const auto before = OutputTexts();
   Form->Edit1->Text = Form->Edit1->Text + "(";
   EXPECT_EQ(Form->Label30->Caption.Get(), "Incorrect number");
-  EXPECT_EQ(SlotTexts(), before);
+  EXPECT_EQ(OutputTexts(), before);
 
   Form->Edit1->Text = "+71234567890";
   EXPECT_EQ(Form->Label30->Caption.Get(), "");
-  EXPECT_EQ(SlotTexts(), before);
+  EXPECT_EQ(OutputTexts(), before);
 }
 
 TEST_F(WindowTest, SpareLabelsAreNeverWritten) {
@@ -612,9 +639,10 @@ TEST_F(WindowTest, ReadOnlyFieldCopiesButDoesNotChange) {
   EXPECT_EQ(Edit("Edit2")->Text.Get(), "38377.16082");
 }
 
-// Pasting keeps the first line of the text, whatever ends it, as the
-// platform's single-line edit field does; the rest of the field stays.
-TEST_F(WindowTest, PasteKeepsTheFirstLine) {
+// Both paste shortcuts ask the layer what to insert (its first line, a
+// rule tested in tests/vcl) and insert that over the selection or at the
+// caret; what follows the line break never arrives.
+TEST_F(WindowTest, PasteInsertsWhatTheLayerSays) {
   struct TPasteCase {
     const char* Clip;
     const char* Before;  // nullptr: the whole default number, selected
@@ -622,9 +650,8 @@ TEST_F(WindowTest, PasteKeepsTheFirstLine) {
     const char* After;
   };
   const std::vector<TPasteCase> cases = {
-      {"65541\n", nullptr, 0, "65541"}, {"65541\r\n", nullptr, 0, "65541"},
-      {"65541\r", nullptr, 0, "65541"}, {"65541\r\n+7 999\r\n", nullptr, 0, "65541"},
-      {"65541", nullptr, 0, "65541"},   {"\n65541", nullptr, 0, ""},
+      {"65541\r\n+7 999\r\n", nullptr, 0, "65541"},
+      {"\n65541", nullptr, 0, ""},
       {"9\r\n8", "123", 1, "1923"},
   };
   for (const auto& shortcut :
@@ -685,9 +712,9 @@ TEST_F(WindowTest, ScreenReadersHearEveryFieldNamed) {
       {"CheckBox1", "Jumper 4 set"},
       {"CheckBox2", "Jumper 5 set"},
       {"CheckBox3", Form->CheckBox3->Caption.Get()}};
-  for (const TSlot& slot : Slots) {
-    const auto row = std::string(keycode::KeyFormats.at(slot.Slot % 10).Title);
-    names.emplace_back(slot.Edit, row + (slot.Slot < 10 ? " HEX" : " DEC"));
+  for (const TOutput& output : Outputs) {
+    const auto row = std::string(keycode::KeyFormats.at(output.Row).Title);
+    names.emplace_back(output.Edit, row + (output.Column == keycode::ccHex ? " HEX" : " DEC"));
   }
   for (const auto& [name, announced] : names) {
     auto* control = dynamic_cast<TControl*>(Form->FindComponent(name));
@@ -708,48 +735,47 @@ TEST_F(WindowTest, HandlerRunsOnceAtStartUpAndNeverWhileLoading) {
 
 struct TEventCase {
   const char* Name;
-  std::function<void(WindowTest&, TForm1&)> Act;
+  std::function<void(TForm1&)> Act;
   int Calls;
+  bool Toggles = false;  // a check box toggled by the user
 };
 
 TEST_F(WindowTest, HandlerRunsOncePerEvent) {
   const std::vector<TEventCase> cases = {
       {"typing a character",
-       [](WindowTest&, TForm1&) {
+       [](TForm1&) {
          Key(Qt::Key_End);
          Key(Qt::Key_5);
        },
        1},
       {"Backspace",
-       [](WindowTest&, TForm1&) {
+       [](TForm1&) {
          Key(Qt::Key_End);
          Key(Qt::Key_Backspace);
        },
        1},
-      {"cutting the selection", [](WindowTest&, TForm1&) { Key(Qt::Key_X, Qt::ControlModifier); },
-       1},
+      {"cutting the selection", [](TForm1&) { Key(Qt::Key_X, Qt::ControlModifier); }, 1},
       {"pasting over the selection",
-       [](WindowTest&, TForm1&) {
+       [](TForm1&) {
          QApplication::clipboard()->setText("65541");
          Key(Qt::Key_V, Qt::ControlModifier);
        },
        1},
       {"space on a check box",
-       [](WindowTest&, TForm1& f) {
+       [](TForm1& f) {
          f.CheckBox1->SetFocus();
          Key(Qt::Key_Space);
        },
-       1},
+       1, true},
       {"mouse on a check box",
-       [](WindowTest&, TForm1& f) {
+       [](TForm1& f) {
          QTest::mouseClick(WidgetOf(f.CheckBox2), Qt::LeftButton, Qt::NoModifier, QPoint(6, 8));
        },
-       1},
-      {"Checked set by the program", [](WindowTest&, TForm1& f) { f.CheckBox3->Checked = true; },
-       1},
-      {"Checked set to its value", [](WindowTest&, TForm1& f) { f.CheckBox3->Checked = false; }, 0},
-      {"Text set by the program", [](WindowTest&, TForm1& f) { f.Edit1->Text = "1"; }, 1},
-      {"Text set to its value", [](WindowTest&, TForm1& f) { f.Edit1->Text = "+71234567890"; }, 0},
+       1, true},
+      {"Checked set by the program", [](TForm1& f) { f.CheckBox3->Checked = true; }, 1},
+      {"Checked set to its value", [](TForm1& f) { f.CheckBox3->Checked = false; }, 0},
+      {"Text set by the program", [](TForm1& f) { f.Edit1->Text = "1"; }, 1},
+      {"Text set to its value", [](TForm1& f) { f.Edit1->Text = "+71234567890"; }, 0},
   };
   for (const TEventCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -758,10 +784,10 @@ TEST_F(WindowTest, HandlerRunsOncePerEvent) {
     ShowActive();
     const bool checkedBefore = Form->CheckBox1->Checked || Form->CheckBox2->Checked;
     const int before = Form->Calls;
-    c.Act(*this, *Form);
+    c.Act(*Form);
     EXPECT_EQ(Form->Calls - before, c.Calls);
     // A toggle is seen by the handler with the new state already set.
-    if (std::string(c.Name).find("check box") != std::string::npos) {
+    if (c.Toggles) {
       EXPECT_NE(Form->CheckBox1->Checked || Form->CheckBox2->Checked, checkedBefore);
       EXPECT_NE(Edit("Edit8")->Text.Get(), "95.E9.3E.D2");
     }

@@ -13,10 +13,11 @@
 
 namespace vcl::qt {
 
-// Runs a layer callback from a Qt slot or event handler: the layer guards
-// every handler, and this catches whatever is left, because no exception may
-// unwind through Qt (its libraries have no exception tables).
-void FromToolkit(const std::function<void()>& call) noexcept;
+// Runs a call of events from a Qt slot or event handler: the layer guards
+// every handler, and this is the last net for whatever is left, because no
+// exception may unwind through Qt (its libraries have no exception tables).
+// What it catches, the layer reports (TPeerEvents::PeerException).
+void FromToolkit(backend::TPeerEvents& events, const std::function<void()>& call) noexcept;
 
 // The widget behind a peer (WidgetOf, QtPeers.h).
 class TQtPeer {

@@ -35,13 +35,13 @@ bool TQtFormWindow::event(QEvent* e) {
   const bool result = QWidget::event(e);
   if (e->type() == QEvent::WindowActivate) {
     FPeer.ApplyOuterBounds();
-    FromToolkit([&] { FEvents.PeerActivated(); });
+    FromToolkit(FEvents, [&] { FEvents.PeerActivated(); });
   }
   return result;
 }
 
 void TQtFormWindow::closeEvent(QCloseEvent* e) {
-  FromToolkit([&] { FEvents.PeerCloseRequested(); });
+  FromToolkit(FEvents, [&] { FEvents.PeerCloseRequested(); });
   QWidget::closeEvent(e);
 }
 

@@ -45,7 +45,7 @@ class TQtFormPeer final : public TQtControl<backend::TFormPeer, TQtFormWindow> {
   void ScrollTo(int left, int top) override;
   backend::TExtent FrameExtent() const override;
   // Qt lays out in device-independent pixels and scales by itself.
-  int PixelsPerInch() const override { return 96; }
+  int PixelsPerInch() const override { return backend::StandardPixelsPerInch; }
 
   // The frame's size is known once the window is shown: the outer bounds
   // are applied again then.

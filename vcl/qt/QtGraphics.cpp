@@ -8,15 +8,15 @@
 namespace vcl::qt {
 
 std::optional<QPalette::ColorRole> SystemColorRole(unsigned color) {
-  if ((color & 0x80000000U) == 0) return std::nullopt;
-  switch (color & 0xFFU) {
-    case 5:  // COLOR_WINDOW
+  if (!backend::IsSystemColor(color)) return std::nullopt;
+  switch (backend::SystemColorIndexOf(color)) {
+    case backend::sciWindow:
       return QPalette::Base;
-    case 8:  // COLOR_WINDOWTEXT
+    case backend::sciWindowText:
       return QPalette::Text;
-    case 18:  // COLOR_BTNTEXT
+    case backend::sciBtnText:
       return QPalette::ButtonText;
-    case 15:  // COLOR_BTNFACE
+    case backend::sciBtnFace:
     default:
       return QPalette::Window;
   }

@@ -10,8 +10,8 @@
 
 namespace vcl::qt {
 
-// The role of the desktop's palette that a system colour (a TColor of
-// 0x80000000 | index) stands for, as it follows the user's theme on
+// The role of the desktop's palette that a system colour (backend::
+// SystemColor) stands for, as it follows the user's theme on
 // Windows: clBtnFace the window's ground, clWindow the fields' ground,
 // clWindowText and clBtnText their texts. Nothing for other colours.
 std::optional<QPalette::ColorRole> SystemColorRole(unsigned color);

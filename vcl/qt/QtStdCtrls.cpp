@@ -63,7 +63,7 @@ class TQtLineEdit final : public QLineEdit {
     } else {
       QLineEdit::focusInEvent(e);
     }
-    FromToolkit([&] { FEvents.PeerEnter(cause); });
+    FromToolkit(FEvents, [&] { FEvents.PeerEnter(cause); });
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->matches(QKeySequence::Paste)) {
@@ -96,7 +96,7 @@ class TQtLineEdit final : public QLineEdit {
     const QString clip = QGuiApplication::clipboard()->text(mode);
     if (clip.isEmpty() && !hasSelectedText()) return;
     String text;
-    FromToolkit([&] { text = FEvents.PeerPaste(FromQ(clip)); });
+    FromToolkit(FEvents, [&] { text = FEvents.PeerPaste(FromQ(clip)); });
     insert(ToQ(text));
   }
 
@@ -111,7 +111,7 @@ class TQtCheckBox final : public QCheckBox {
  protected:
   void focusInEvent(QFocusEvent* e) override {
     QCheckBox::focusInEvent(e);
-    FromToolkit([&] { FEvents.PeerEnter(EnterCause(*e)); });
+    FromToolkit(FEvents, [&] { FEvents.PeerEnter(EnterCause(*e)); });
   }
 
  private:
@@ -124,7 +124,7 @@ TQtEditPeer::TQtEditPeer(QWidget* content, backend::TPeerEvents& events)
     : TQtControl(new TQtLineEdit(content, events)) {
   FWidget->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(FWidget.data(), &QLineEdit::textChanged, FWidget.data(),
-                   [&events] { FromToolkit([&] { events.PeerTextChanged(); }); });
+                   [&events] { FromToolkit(events, [&] { events.PeerTextChanged(); }); });
   FWidget->show();
 }
 
@@ -153,7 +153,7 @@ TQtCheckBoxPeer::TQtCheckBoxPeer(QWidget* content, backend::TPeerEvents& events)
   FWidget->setFocusPolicy(Qt::StrongFocus);
   // clicked: mouse, space bar, click(); not setChecked from the program.
   QObject::connect(FWidget.data(), &QCheckBox::clicked, FWidget.data(),
-                   [&events] { FromToolkit([&] { events.PeerClicked(); }); });
+                   [&events] { FromToolkit(events, [&] { events.PeerClicked(); }); });
   FWidget->show();
 }
 

@@ -108,7 +108,8 @@ LRESULT CALLBACK TWin32Form::WindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPAR
     return self->HandleMessage(msg, wParam, lParam);
   } catch (...) {
     // The layer guards every event; this is only the last net, because no
-    // exception may unwind through the system's code.
+    // exception may unwind through the system's code. The layer reports it.
+    self->FEvents.PeerException();
     return 0;
   }
 }
@@ -262,7 +263,7 @@ void TWin32Form::Scroll(int bar, WORD request) {
   GetScrollInfo(FHandle, bar, &info);
   const int page = static_cast<int>(info.nPage);
   // 8 pixels at 96 dpi, as many at the window's.
-  const int line = MulDiv(8, PixelsPerInch(), 96);
+  const int line = MulDiv(8, PixelsPerInch(), backend::StandardPixelsPerInch);
   int pos = info.nPos;
   switch (request) {
     case SB_LINEUP:
@@ -366,8 +367,8 @@ void TWin32Form::FreeIcons() {
 void TWin32Form::SetColor(unsigned color) {
   FreeBrush();
   FColor = color;
-  if ((color & 0x80000000U) != 0) {
-    FBrush = GetSysColorBrush(static_cast<int>(color & 0xFFU));
+  if (backend::IsSystemColor(color)) {
+    FBrush = GetSysColorBrush(static_cast<int>(backend::SystemColorIndexOf(color)));
   } else {
     FBrush = CreateSolidBrush(ToColorRef(color));
     FOwnBrush = true;
@@ -443,7 +444,7 @@ int TWin32Form::PixelsPerInch() const {
     if (const UINT dpi = getDpiForWindow(FHandle); dpi != 0) return static_cast<int>(dpi);
   }
   HDC screen = GetDC(nullptr);
-  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : backend::StandardPixelsPerInch;
   if (screen) ReleaseDC(nullptr, screen);
   return dpi;
 }

@@ -70,7 +70,7 @@ class TWin32Form final : public backend::TFormPeer, public TWin32Container {
   backend::TPeerEvents& FEvents;
   HWND FHandle = nullptr;
   HFONT FFont = nullptr;
-  unsigned FColor = 0x8000000F;  // clBtnFace
+  unsigned FColor = backend::SystemColor(backend::sciBtnFace);
   HBRUSH FBrush = nullptr;
   bool FOwnBrush = false;
   HICON FBigIcon = nullptr, FSmallIcon = nullptr;

@@ -25,7 +25,8 @@ BYTE CharsetFor(const backend::TFontSpec& spec) {
 }  // namespace
 
 COLORREF ToColorRef(unsigned color) {
-  if ((color & 0x80000000U) != 0) return GetSysColor(static_cast<int>(color & 0xFFU));
+  if (backend::IsSystemColor(color))
+    return GetSysColor(static_cast<int>(backend::SystemColorIndexOf(color)));
   return static_cast<COLORREF>(color & 0xFFFFFFU);
 }
 
@@ -34,7 +35,8 @@ COLORREF ToColorRef(unsigned color) {
 // live as long as the process.
 HFONT SharedFont(const backend::TFontSpec& spec) {
   LOGFONTW font{};
-  font.lfHeight = spec.Height != 0 ? spec.Height : -MulDiv(spec.Size, 96, 72);
+  font.lfHeight =
+      spec.Height != 0 ? spec.Height : -MulDiv(spec.Size, backend::StandardPixelsPerInch, 72);
   font.lfWeight = spec.Bold ? FW_BOLD : FW_NORMAL;
   font.lfItalic = spec.Italic ? TRUE : FALSE;
   font.lfUnderline = spec.Underline ? TRUE : FALSE;

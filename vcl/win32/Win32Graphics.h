@@ -7,7 +7,7 @@
 
 namespace vcl::win32 {
 
-// A TColor: 0x80000000 | index for a system colour, else 0x00BBGGRR.
+// A TColor: a system colour (backend::SystemColor), else 0x00BBGGRR.
 COLORREF ToColorRef(unsigned color);
 // One shared font object per font, owned by the backend.
 HFONT SharedFont(const backend::TFontSpec& spec);

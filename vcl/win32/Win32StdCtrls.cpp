@@ -31,7 +31,9 @@ LRESULT CALLBACK TWin32Edit::SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LP
   try {
     return self->HandleMessage(msg, wParam, lParam);
   } catch (...) {
-    return 0;  // no exception may unwind into the system's code
+    // No exception may unwind into the system's code: the layer reports it.
+    self->FEvents.PeerException();
+    return 0;
   }
 }
 

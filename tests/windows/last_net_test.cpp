@@ -1,0 +1,56 @@
+// The Win32 backend's last net: an exception that escapes the layer into a
+// window procedure stops there and is reported by the layer, as every
+// exception is; the program goes on. Here an edit field whose entering
+// throws (the layer runs DoEnter outside its guards) is reached by Tab.
+
+// The layer's headers first: <windows.h> defines macros of the same names
+// as some of its constants (DEFAULT_CHARSET).
+#include "../vcl/test_form.h"
+// The backend, with <windows.h>.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "vcl/win32/Win32Forms.h"
+
+namespace {
+
+class TThrowingEdit : public TEdit {
+ public:
+  using TEdit::TEdit;
+  void DoEnter(TEnterCause) override { throw Exception("entering failed"); }
+};
+
+TTestForm* Form = nullptr;
+
+TEST(LastNetTest, EscapedExceptionIsReportedByTheLayer) {
+  std::vector<std::pair<TObject*, std::string>> shown;
+  Application->OnException = [&](TObject* Sender, Exception* E) {
+    shown.emplace_back(Sender, E->Message);
+  };
+  Application->Initialize();
+  Application->CreateForm(Form);
+  auto* throwing = new TThrowingEdit(Form);
+  throwing->Parent = Form;
+  throwing->TabOrder = 1;
+  Form->Show();
+  Application->ProcessMessages();
+  ASSERT_TRUE(Form->Input->Focused());
+
+  // Tab as the message loop receives it from the keyboard.
+  PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+  Application->ProcessMessages();
+  ASSERT_TRUE(throwing->Focused());
+  EXPECT_EQ(shown, (std::vector<std::pair<TObject*, std::string>>{{throwing, "entering failed"}}));
+
+  // The program goes on: typing into the first field raises its OnChange.
+  Form->Input->SetFocus();
+  const int calls = Form->ChangeCalls;
+  SendMessageW(GetFocus(), WM_CHAR, L'z', 0);
+  EXPECT_EQ(Form->ChangeCalls, calls + 1);
+  Application->OnException = nullptr;
+  delete Form;
+}
+
+}  // namespace
