@@ -10,7 +10,7 @@
 
 namespace {
 
-class LayerTest : public testing::Test {
+class FormReaderTest : public testing::Test {
  protected:
   void SetUp() override {
     Application->Initialize();
@@ -26,7 +26,7 @@ class LayerTest : public testing::Test {
   std::vector<std::string> Shown;
 };
 
-TEST_F(LayerTest, ReadsTheEmbeddedDefinition) {
+TEST_F(FormReaderTest, ReadsTheEmbeddedDefinition) {
   Create();
   ASSERT_NE(Form, nullptr);
   EXPECT_EQ(Form->Name.Get(), "TestForm");
@@ -44,7 +44,7 @@ TEST_F(LayerTest, ReadsTheEmbeddedDefinition) {
   EXPECT_TRUE(Shown.empty());
 }
 
-TEST_F(LayerTest, FormWithoutDefinitionIsAnError) {
+TEST_F(FormReaderTest, FormWithoutDefinitionIsAnError) {
   TOrphanForm* orphan = reinterpret_cast<TOrphanForm*>(1);
   try {
     Application->CreateForm(orphan);
@@ -73,7 +73,7 @@ struct TReadErrorCase {
   std::vector<std::string> Fragments;  // each must be in the message
 };
 
-TEST_F(LayerTest, DefinitionErrorsNameTheProblemAndTheLine) {
+TEST_F(FormReaderTest, DefinitionErrorsNameTheProblemAndTheLine) {
   const std::vector<TReadErrorCase> cases = {
       {"unknown property",
        Definition("  object Title: TLabel\n    Captoin = 'x'\n  end\n", kInput),
