@@ -29,7 +29,8 @@ trap cleanup EXIT
 
 dbus-daemon --session --fork --print-address=3 --print-pid=4 3>"$runtime/address" 4>"$runtime/pid"
 bus_pid=$(cat "$runtime/pid")
-export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$runtime/address")
+DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$runtime/address")
+export DBUS_SESSION_BUS_ADDRESS
 export XDG_RUNTIME_DIR=$runtime
 unset AT_SPI_BUS_ADDRESS
 "$launcher" --launch-immediately --a11y=1 </dev/null >/dev/null 2>&1 &
