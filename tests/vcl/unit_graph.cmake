@@ -2,8 +2,10 @@
 # (vcl/Forms.h and vcl/Forms.cpp are the unit Forms, vcl/qt/QtForms.* the
 # unit qt/QtForms). Fails when units depend on each other in a cycle, or when
 # a backend file (vcl/qt/, vcl/win32/) includes anything from vcl/ other than
-# the contract vcl/Backend.h and its own folder's files.
-#   cmake -DVCL_DIR=/path/to/vcl -P tests/vcl/unit_graph.cmake
+# the contract vcl/Backend.h and its own folder's files. BACKEND_FILES names
+# backend files kept elsewhere (the tests' recording backend), separated by
+# commas, which may include from vcl/ only vcl/Backend.h too.
+#   cmake -DVCL_DIR=/path/to/vcl [-DBACKEND_FILES=a.h,a.cpp] -P tests/vcl/unit_graph.cmake
 cmake_minimum_required(VERSION 3.25)
 if(NOT IS_DIRECTORY "${VCL_DIR}")
   message(FATAL_ERROR "unit_graph.cmake: VCL_DIR '${VCL_DIR}' is not a folder")
@@ -52,6 +54,15 @@ foreach(file IN LISTS files)
   endforeach()
 endforeach()
 list(REMOVE_DUPLICATES units)
+string(REPLACE "," ";" backend_files "${BACKEND_FILES}")
+foreach(file IN LISTS backend_files)
+  file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"vcl/")
+  foreach(line IN LISTS lines)
+    if(NOT line MATCHES "\"vcl/Backend.h\"")
+      list(APPEND errors "${file}: ${line}: a backend includes only vcl/Backend.h")
+    endif()
+  endforeach()
+endforeach()
 
 # The units that unit includes among those still left.
 function(pending_of unit out)
