@@ -627,6 +627,7 @@ TEST_F(LayerRules, MessagesEndAsSentences) {
       {"\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0",
        "\xD0\x9E\xD1\x88\xD0\xB8\xD0\xB1\xD0\xBA\xD0\xB0."},
       {"Bad number (see above)", "Bad number (see above)."},
+      {"Cannot take \"ab!\"", "Cannot take \"ab!\"."},  // a quote is no closing mark
       {"Cannot read 'a.txt'", "Cannot read 'a.txt'."},
       {"", ""},
   };

@@ -59,7 +59,8 @@ xdo type --delay 15 'ab!'
 wait_for '#32770' || fail "no message box after typing 'ab!'"
 box=$(layout '#32770')
 grep -qP '^window\t.*\t\Q'"$name"'\E$' <<<"$box" || fail "box not titled '$name':"$'\n'"$box"
-grep -qP '^Static\t.*\tCannot take "ab!"$' <<<"$box" ||
+# The message as a sentence: it ends with a quote, so a full stop follows.
+grep -qP '^Static\t.*\tCannot take "ab!"\.$' <<<"$box" ||
   fail "box without the exception's message:"$'\n'"$box"
 echo "ok   the handler's exception is shown in a box titled '$name'"
 
