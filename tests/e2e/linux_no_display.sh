@@ -61,7 +61,7 @@ cases=(
   "no display|||no display given (neither DISPLAY nor WAYLAND_DISPLAY is set)"
   "X display silent||DISPLAY=$unused|display \"$unused\" does not answer"
   "Wayland display silent||WAYLAND_DISPLAY=zorvel-absent|Wayland display \"zorvel-absent\" does not answer"
-  "no X plugin|none|DISPLAY=$unused|the Qt platform plugin \"xcb\" is not installed (it comes with the package qt6-qpa-plugins)"
+  "no X plugin|none|DISPLAY=$unused|the Qt platform plugin \"xcb\" is not installed (it comes with the package libqt6gui6)"
   "no Wayland plugin|xcb-only|WAYLAND_DISPLAY=zorvel-absent|the Qt platform plugin \"wayland\" is not installed (it comes with the package qt6-wayland)"
 )
 for case in "${cases[@]}"; do

@@ -30,9 +30,12 @@ String Env(const char* name) {
   return value != nullptr ? value : "";
 }
 
-// The package of Debian (and its derivatives) that holds a Qt platform plugin.
+// The package of Debian 12 that holds a Qt platform plugin: Wayland's in
+// qt6-wayland, VNC's in qt6-qpa-plugins, the others (X's among them) in
+// libqt6gui6 itself.
 String PackageOfPlugin(const String& plugin) {
-  return plugin.rfind("wayland", 0) == 0 ? "qt6-wayland" : "qt6-qpa-plugins";
+  if (plugin.rfind("wayland", 0) == 0) return "qt6-wayland";
+  return plugin == "vnc" ? "qt6-qpa-plugins" : "libqt6gui6";
 }
 
 // What failed when no platform could start, as the environment and Qt's
