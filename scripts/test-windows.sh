@@ -26,10 +26,11 @@ stop_wine() {
     wine_stop
   done
 }
-trap 'stop_wine; xvfb_stop' EXIT
 if xvfb_have_tools Xvfb && xvfb_start 1280x1024x24; then
   export ZORVEL_WINE_DISPLAY=$DISPLAY
 fi
+# After xvfb_start, which sets its own.
+trap 'stop_wine; xvfb_stop' EXIT
 for dpi in 144 96; do
   wine_env "$build_dir" "$dpi"
   wine_restart
