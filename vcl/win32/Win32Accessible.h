@@ -6,8 +6,8 @@
 // of the labels, so that guess names no field. The layer's name reaches the
 // screen reader in one of two ways:
 // - the system's annotation of the window (IAccPropServices::SetHwndPropStr
-//   with PROPID_ACC_NAME), Microsoft's way: every client, UI Automation's
-//   own edit proxy included, then hears the name;
+//   with PROPID_ACC_NAME), Microsoft's recommended way: the window keeps
+//   the system's own accessible object, which tells the name;
 // - where the system takes no annotation (Wine 8 answers E_NOTIMPL), the
 //   window's procedure answers WM_GETOBJECT for its client area with the
 //   standard object in a wrapper that tells the name and passes every other
