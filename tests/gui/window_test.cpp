@@ -514,8 +514,8 @@ QPalette ThemePalette(const QColor& window, const QColor& windowText, const QCol
 // The form's system colours are the desktop palette's roles: under any
 // theme the window is one whole (its ground and its fields' ground are the
 // theme's), every text keeps a contrast of at least 4.5:1 to its ground,
-// and every check box's outline and unfocused field's border at least 3:1
-// to the window's ground, as drawn.
+// and every check box's outline and field's border (the focused one's
+// included) at least 3:1 to the window's ground, as drawn.
 TEST_F(WindowTest, ThemesGiveOneReadableWindow) {
   const QPalette original = QApplication::palette();
   const std::vector<std::pair<const char*, QPalette>> themes = {
@@ -551,7 +551,7 @@ TEST_F(WindowTest, ThemesGiveOneReadableWindow) {
       }
       // The outline: a field's left border, a check box square's left side.
       QPoint edge;
-      if (field && !widget->hasFocus()) {
+      if (field) {
         edge = QPoint(0, widget->height() / 2);
       } else if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
         QStyleOptionButton option;

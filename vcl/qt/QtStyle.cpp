@@ -10,6 +10,9 @@
 
 namespace vcl::qt {
 
+namespace {
+
+// WCAG 2 contrast ratio of two opaque colours, 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b) {
   auto luminance = [](const QColor& c) {
     auto linear = [](double v) {
@@ -21,29 +24,39 @@ double ContrastRatio(const QColor& a, const QColor& b) {
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QColor ReadableOutline(const QPalette& palette) {
+// FROM, or the first of its mixes with the window's text (in twentieths)
+// that reaches 3:1 against the window (non-text contrast), in 8-bit channels.
+QColor ReadableAgainstWindow(const QColor& from, const QPalette& palette) {
   const QColor window = palette.color(QPalette::Window);
   const QColor text = palette.color(QPalette::WindowText);
-  const QColor fusion = window.darker(140);
   constexpr int kSteps = 20;
   for (int step = 0; step < kSteps; ++step) {
     const double t = static_cast<double>(step) / kSteps;
-    const QColor mixed = QColor::fromRgbF(
-        static_cast<float>(fusion.redF() + (text.redF() - fusion.redF()) * t),
-        static_cast<float>(fusion.greenF() + (text.greenF() - fusion.greenF()) * t),
-        static_cast<float>(fusion.blueF() + (text.blueF() - fusion.blueF()) * t));
-    const QColor drawn = mixed.toRgb();  // as 8-bit channels, as it is drawn
-    if (ContrastRatio(QColor(drawn.red(), drawn.green(), drawn.blue()), window) >= 3.0)
-      return QColor(drawn.red(), drawn.green(), drawn.blue());
+    const QColor mixed =
+        QColor::fromRgbF(static_cast<float>(from.redF() + (text.redF() - from.redF()) * t),
+                         static_cast<float>(from.greenF() + (text.greenF() - from.greenF()) * t),
+                         static_cast<float>(from.blueF() + (text.blueF() - from.blueF()) * t));
+    const QColor drawn(mixed.red(), mixed.green(), mixed.blue());
+    if (ContrastRatio(drawn, window) >= 3.0) return drawn;
   }
   return text;
 }
 
-namespace {
+// Fusion's outline of a check box or a field: the window's colour darkened
+// (about 2:1 in a light palette, 1.2:1 in a dark one); where it shows the
+// focus, the highlight darkened.
+QColor FusionOutline(const QPalette& palette, bool focus) {
+  if (!focus) return palette.color(QPalette::Window).darker(140);
+  QColor outline = palette.color(QPalette::Highlight).darker(125);
+  if (outline.value() > 160) outline.setHsl(outline.hue(), outline.saturation(), 160);
+  return outline;
+}
 
 // Fusion with its check boxes' outlines and its fields' borders drawn again
-// over Fusion's own, in ReadableOutline, at Fusion's places. A focused field
-// and a check box focused by keyboard keep Fusion's highlighted outline.
+// over Fusion's own, at Fusion's places, where Fusion's colour does not
+// reach 3:1 against the window: moved towards the window's text until it
+// does. Fusion shows the focus in the outline of a focused field and of a
+// check box focused by keyboard.
 class TReadableFusion final : public QProxyStyle {
  public:
   using QProxyStyle::QProxyStyle;
@@ -52,20 +65,21 @@ class TReadableFusion final : public QProxyStyle {
                      const QWidget* widget) const override {
     QProxyStyle::drawPrimitive(element, option, painter, widget);
     const bool focused = (option->state & State_HasFocus) != 0;
-    if (element == PE_IndicatorCheckBox &&
-        !(focused && (option->state & State_KeyboardFocusChange) != 0)) {
-      Outline(*option, *painter, 0);
-    } else if (element == PE_FrameLineEdit && !focused) {
-      Outline(*option, *painter, 2);
-    }
+    if (element == PE_IndicatorCheckBox)
+      Outline(*option, *painter, focused && (option->state & State_KeyboardFocusChange) != 0, 0);
+    else if (element == PE_FrameLineEdit)
+      Outline(*option, *painter, focused, 2);
   }
 
  private:
-  static void Outline(const QStyleOption& option, QPainter& painter, int radius) {
+  static void Outline(const QStyleOption& option, QPainter& painter, bool focus, int radius) {
+    const QColor fusion = FusionOutline(option.palette, focus);
+    const QColor readable = ReadableAgainstWindow(fusion, option.palette);
+    if (readable.rgb() == fusion.rgb()) return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.translate(0.5, 0.5);
-    painter.setPen(ReadableOutline(option.palette));
+    painter.setPen(readable);
     painter.setBrush(Qt::NoBrush);
     const QRect rect = option.rect.adjusted(0, 0, -1, -1);
     if (radius == 0)
