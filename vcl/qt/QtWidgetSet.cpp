@@ -125,9 +125,9 @@ class TQtWidgetSet final : public backend::TWidgetSet {
     }
     FArgv.push_back(nullptr);
     AnswerHelpOrVersion();
+    const bool styleNamed = !Env("QT_STYLE_OVERRIDE").empty() || StyleArgument();
     // Never deleted: windows may outlive main (the layer's application
     // object destroys its forms at exit).
-    const bool styleNamed = !Env("QT_STYLE_OVERRIDE").empty() || StyleArgument();
     {
       const TStartUp startUp(ProgramName() + ": cannot open a window: ",
                              FInfo.Comments.empty() ? "" : " " + FInfo.Comments);
