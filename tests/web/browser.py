@@ -28,10 +28,10 @@ WEBKITDRIVER = "/usr/bin/WebKitWebDriver"
 MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
 ENGINES = ("chromium", "firefox", "webkit")
 
-# Named keys, as Page.key takes them, in Selenium's terms; "SelectAll" is
-# Ctrl+A.
-SELENIUM_KEYS = {"End": Keys.END, "Backspace": Keys.BACKSPACE, "Delete": Keys.DELETE,
-                 "Tab": Keys.TAB, "Enter": Keys.ENTER}
+# Named keys, as Page.key takes them, in Selenium's terms.
+SELENIUM_KEYS = {"End": (Keys.END,), "Backspace": (Keys.BACKSPACE,), "Delete": (Keys.DELETE,),
+                 "Tab": (Keys.TAB,), "Enter": (Keys.ENTER,), "SelectAll": (Keys.CONTROL, "a"),
+                 "Paste": (Keys.CONTROL, "v")}
 
 
 class WaitTimeout(AssertionError):
@@ -64,7 +64,10 @@ class Page:
 
     def clipboard(self):
         """The text the system clipboard holds."""
-        raise NotImplementedError
+        return self.run("return navigator.clipboard.readText()")
+
+    def set_clipboard(self, text):
+        self.run("return navigator.clipboard.writeText(arguments[0])", text)
 
     def quit(self):
         raise NotImplementedError
@@ -105,13 +108,11 @@ class SeleniumPage(Page):
         return self.driver.find_element(By.CSS_SELECTOR, selector)
 
     def type(self, selector, text):
-        self._element(selector).send_keys(text)
+        # A line break as the Enter key: WebKit's driver types no "\n".
+        self._element(selector).send_keys(text.replace("\n", Keys.ENTER))
 
     def key(self, selector, key):
-        if key == "SelectAll":
-            self._element(selector).send_keys(Keys.CONTROL, "a")
-        else:
-            self._element(selector).send_keys(SELENIUM_KEYS[key])
+        self._element(selector).send_keys(*SELENIUM_KEYS[key])
 
     def click(self, selector):
         self._element(selector).click()
@@ -142,9 +143,6 @@ class ChromiumPage(SeleniumPage):
         self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                     {"behavior": "allow", "downloadPath": self.downloads})
 
-    def clipboard(self):
-        return self.run("return navigator.clipboard.readText()")
-
     def allow_clipboard(self, url):
         self.driver.execute_cdp_cmd("Browser.grantPermissions", {
             "origin": url.rstrip("/"),
@@ -157,19 +155,35 @@ class ChromiumPage(SeleniumPage):
 
 class WebKitPage(SeleniumPage):
     """WebKitGTK's MiniBrowser in automation mode, on the X display of
-    $DISPLAY; its clipboard is that display's, read with xclip."""
+    $DISPLAY; its clipboard is that display's, read with xclip. Its pages
+    prefer the colour scheme of the GTK theme (and a frame's color-scheme does
+    not change that): dark=True starts it with GTK's dark theme."""
 
     engine = "webkit"
 
-    def __init__(self):
+    def __init__(self, dark=False):
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
-        super().__init__(webdriver.WebKitGTK(executable_path=WEBKITDRIVER, options=options))
+        theme = os.environ.get("GTK_THEME")
+        os.environ["GTK_THEME"] = "Adwaita:dark" if dark else "Adwaita"
+        try:  # the driver, and the browser it starts, take the environment
+            super().__init__(webdriver.WebKitGTK(executable_path=WEBKITDRIVER, options=options))
+        finally:
+            if theme is None:
+                del os.environ["GTK_THEME"]
+            else:
+                os.environ["GTK_THEME"] = theme
 
     def clipboard(self):
         return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,
                               text=True, check=True, timeout=20).stdout
+
+    def set_clipboard(self, text):
+        # xclip keeps serving the text in the background until another
+        # program takes the clipboard.
+        subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True,
+                       check=True, timeout=20)
 
 
 class FirefoxPage(Page):
@@ -179,7 +193,7 @@ class FirefoxPage(Page):
     engine = "firefox"
 
     def __init__(self):
-        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env = dict(os.environ)
         self.process = subprocess.Popen(["node", os.path.join(HERE, "firefox.mjs")],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                         text=True, env=env)
@@ -209,9 +223,6 @@ class FirefoxPage(Page):
 
     def click(self, selector):
         self._command("click", selector=selector)
-
-    def clipboard(self):
-        return self.run("return navigator.clipboard.readText()")
 
     def quit(self):
         self.process.stdin.close()

@@ -7,7 +7,8 @@
 //   {"op": "run", "body", "args"}     runs body as a function of args in the page;
 //                                     answers its value (a promise's, awaited)
 //   {"op": "type", "selector", "text"}  focuses the element (if it is not) and types
-//   {"op": "key", "selector", "key"}  one key (a puppeteer key name) or "SelectAll"
+//   {"op": "key", "selector", "key"}  one key (a puppeteer key name), "SelectAll"
+//                                     (Ctrl+A) or "Paste" (Ctrl+V)
 //   {"op": "click", "selector"}       a mouse click at the element's centre
 //   {"op": "viewport", "width", "height"}
 // Usage: node firefox.mjs   (FIREFOX: the browser, default /usr/bin/firefox-esr)
@@ -20,14 +21,19 @@ const browser = await puppeteer.launch({
   headless: !process.env.DISPLAY,
   protocolTimeout: 120000,
   // No update checks in a test profile; the clipboard readable without the
-  // paste prompt (a test reads what Copy wrote).
+  // paste prompt (a test reads what Copy wrote); focus and its events as in
+  // a window that has the system's focus, which a headless one never has.
   extraPrefsFirefox: {
+    'focusmanager.testmode': true,
     'app.update.auto': false,
     'browser.shell.checkDefaultBrowser': false,
     'dom.events.testing.asyncClipboard': true,
   },
 });
-const page = (await browser.pages())[0] ?? await browser.newPage();
+// A tab of its own: the start tab does not get the focus.
+const [start] = await browser.pages();
+const page = await browser.newPage();
+await start?.close();
 
 async function focused(selector) {
   if (selector === null) return page.evaluateHandle(() => document.activeElement);
@@ -45,9 +51,10 @@ const commands = {
   type: async ({ selector, text }) => { await focused(selector); await page.keyboard.type(text); return null; },
   key: async ({ selector, key }) => {
     await focused(selector);
-    if (key === 'SelectAll') {
+    const chord = { SelectAll: 'KeyA', Paste: 'KeyV' }[key];
+    if (chord) {
       await page.keyboard.down('Control');
-      await page.keyboard.press('KeyA');
+      await page.keyboard.press(chord);
       await page.keyboard.up('Control');
     } else {
       await page.keyboard.press(key);

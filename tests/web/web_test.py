@@ -157,13 +157,25 @@ class PageTest(unittest.TestCase):
                 [...new Uint8Array(buffer)])""")
         return bytes(data)
 
-    def copy_with(self, selector):
-        """Presses a copy button by key; returns what the clipboard then holds."""
+    def allow_clipboard(self):
         if ENGINE == "chromium":
             self.page.allow_clipboard(self.server.url)
+
+    def copy_with(self, selector):
+        """Presses a copy button by key; waits until it has said "Copied" (its
+        text written); returns what the clipboard then holds."""
+        self.allow_clipboard()
+        self.page.set_clipboard("sentinel")
+        self.page.run("""
+            const button = document.querySelector(arguments[0]);
+            window.zorvelCopied = new Promise((resolve) => {
+                const observer = new MutationObserver(() => {
+                    if (button.textContent === 'Copied') { observer.disconnect(); resolve(true); }
+                });
+                observer.observe(button, { childList: true, characterData: true, subtree: true });
+            });""", selector)
         self.page.key(selector, "Enter")
-        self.page.wait_for("return document.querySelector(arguments[0]).textContent === 'Copied'",
-                           selector)
+        self.assertTrue(self.page.run("return window.zorvelCopied"))
         return self.page.clipboard()
 
 
@@ -217,16 +229,13 @@ class WindowBehaviour(PageTest):
         self.assertEqual(self.state()[1:3], ["00.00.00.00", "0.0"])
 
     def test_pasted_text_keeps_its_first_line(self):
+        self.allow_clipboard()
         for pasted, expected in [("8 912 345-67-89\r\nsecond", "8 912 345-67-89"),
                                  ("65541\nx", "65541"), ("\n123", "")]:
             with self.subTest(pasted=pasted):
+                self.page.set_clipboard(pasted)
                 self.page.key("#number", "SelectAll")
-                self.page.run("""
-                    const data = new DataTransfer();
-                    data.setData('text/plain', arguments[0]);
-                    document.getElementById('number').dispatchEvent(new ClipboardEvent(
-                        'paste', { clipboardData: data, bubbles: true, cancelable: true }));
-                """, pasted)
+                self.page.key("#number", "Paste")
                 self.assertEqual(self.page.run("return document.getElementById('number').value"),
                                  expected)
                 single = json.loads(console(["--format", "json", "--", expected], ""))
@@ -505,21 +514,40 @@ class Layouts(PageTest):
         super().setUpClass()
         with open(AXE, encoding="utf-8") as f:
             cls.axe = f.read()
+        cls.dark_webkit = None
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.dark_webkit:
+            cls.dark_webkit.quit()
+        super().tearDownClass()
+
+    def page_in(self, scheme):
+        """The session that shows pages in scheme: the run's, or in WebKit a
+        second one started with GTK's dark theme."""
+        if ENGINE != "webkit" or scheme == "light":
+            return self.page
+        if not self.dark_webkit:
+            type(self).dark_webkit = browser.WebKitPage(dark=True)
+            self.dark_webkit.open(self.server.url)
+        return self.dark_webkit
 
     def open_frame(self, width, height, scheme):
-        self.page.run(OPEN_FRAME, width, height, scheme)
-        self.page.wait_for(FRAME_READY, scheme,
-                           message=f"the page in a {width} px frame did not start in {scheme}")
+        page = self.page_in(scheme)
+        page.run(OPEN_FRAME, width, height, scheme)
+        page.wait_for(FRAME_READY, scheme,
+                      message=f"the page in a {width} px frame did not start in {scheme}")
+        return page
 
     def test_every_width_and_scheme_is_whole_and_accessible(self):
         for width, height in self.SIZES:
             for scheme in ("light", "dark"):
-                self.open_frame(width, height, scheme)
+                page = self.open_frame(width, height, scheme)
                 for state, change in FRAME_STATES.items():
                     with self.subTest(width=width, scheme=scheme, state=state):
-                        self.page.run(IN_FRAME + change)
-                        self.assertEqual(self.page.run(LAYOUT_PROBLEMS), [])
-                        self.assertEqual(self.page.run(AXE_VIOLATIONS, self.axe), [])
+                        page.run(IN_FRAME + change)
+                        self.assertEqual(page.run(LAYOUT_PROBLEMS), [])
+                        self.assertEqual(page.run(AXE_VIOLATIONS, self.axe), [])
 
     @chromium_only("the Layout Instability API is Chromium's")
     def test_no_layout_shift_while_loading(self):
