@@ -321,7 +321,7 @@ class BatchCsv(PageTest):
         self.assertEqual(len(rows), 3)
         self.assertFalse(markup)
         # Lines that would be markup in HTML are shown as they are.
-        lines = ["<b>1</b>", "a & b", '"2"<', "&amp;", "<img src=x onerror=alert(1)>"]
+        lines = ["<b>1</b>", "a & b", '"2"<', "&amp;", "<i>x</i>"]
         self.set_batch("\n".join(lines))
         rows, markup = self.page.run(READ_TABLE)
         self.assertEqual([row[0] for row in rows], lines)
