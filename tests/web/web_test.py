@@ -15,13 +15,17 @@ Usage: tests/web/web_test.py [--engine chromium|firefox|webkit] SITE_DIR
 npm ci.)"""
 
 import functools
+import gzip
+import hashlib
 import json
 import os
 import random
+import re
 import subprocess
 import sys
 import time
 import unittest
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
@@ -607,6 +611,55 @@ class Offline(PageTest):
                 self.page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
                     "offline": False, "latency": 0, "downloadThroughput": -1,
                     "uploadThroughput": -1})
+
+
+@chromium_only("the server is the same for every engine: tested once")
+class Served(unittest.TestCase):
+    """The site as scripts/serve-web.sh serves it: each file in the
+    compressed copy the browser accepts, with the right type, and cached for
+    a year exactly when its name carries its hash."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = SiteServer(SITE)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.server.stop()
+
+    def get(self, name, encodings):
+        request = urllib.request.Request(self.server.url + name,
+                                         headers={"Accept-Encoding": encodings})
+        with urllib.request.urlopen(request, timeout=60) as response:
+            return response.headers, response.read()
+
+    def test_compressed_copies_types_and_cache_lifetimes(self):
+        names = {os.path.basename(path) for path in os.listdir(SITE)
+                 if not path.endswith((".gz", ".br"))}
+        wasm = next(name for name in names if name.endswith(".wasm"))
+        decode = {"br": lambda data: subprocess.run(["brotli", "-d", "-c"], input=data,
+                                                    capture_output=True, check=True).stdout,
+                  "gzip": gzip.decompress, None: lambda data: data}
+        cases = [("", "br, gzip", "br", "text/html", "no-cache"),
+                 ("index.html", "gzip", "gzip", "text/html", "no-cache"),
+                 ("sw.js", "", None, "text/javascript", "no-cache"),
+                 (wasm, "gzip, deflate, br", "br", "application/wasm",
+                  "public, max-age=31536000, immutable"),
+                 ("icon-192.png", "br, gzip", None, "image/png", "no-cache")]
+        for name, accepted, encoding, kind, cache in cases:
+            with self.subTest(name=name, accepted=accepted):
+                headers, body = self.get(name, accepted)
+                self.assertEqual(headers.get("Content-Encoding"), encoding)
+                self.assertEqual(headers.get_content_type(), kind)
+                self.assertEqual(headers.get("Cache-Control"), cache)
+                with open(os.path.join(SITE, name or "index.html"), "rb") as f:
+                    self.assertEqual(decode[encoding](body), f.read())
+        # A name with a hash, cached for a year, names exactly what it holds.
+        hashed = [name for name in names if re.search(r"\.[0-9a-f]{16}\.", name)]
+        self.assertEqual(len(hashed), 4)
+        for name in hashed:
+            with open(os.path.join(SITE, name), "rb") as f:
+                self.assertEqual(name.split(".")[1], hashlib.sha256(f.read()).hexdigest()[:16])
 
 
 def main():
