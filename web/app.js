@@ -79,13 +79,6 @@ function bindCodes() {
     const field = cell.querySelector('.code');
     const button = cell.querySelector('.copy');
     button.addEventListener('click', () => copyText(field, button));
-    // Entered by keyboard, a code is selected whole, as in the window, in every
-    // engine (some leave a read-only field's text unselected); a click places
-    // the caret.
-    let pointer = false;
-    field.addEventListener('pointerdown', () => { pointer = true; });
-    field.addEventListener('focus', () => { if (!pointer) field.select(); });
-    field.addEventListener('blur', () => { pointer = false; });
   }
   return {
     titles: [...codes.querySelectorAll('.title')].map((title) => title.textContent),

@@ -21,10 +21,8 @@ const browser = await puppeteer.launch({
   headless: !process.env.DISPLAY,
   protocolTimeout: 120000,
   // No update checks in a test profile; the clipboard readable without the
-  // paste prompt (a test reads what Copy wrote); focus and its events as in
-  // a window that has the system's focus, which a headless one never has.
+  // paste prompt (a test reads what Copy wrote).
   extraPrefsFirefox: {
-    'focusmanager.testmode': true,
     'app.update.auto': false,
     'browser.shell.checkDefaultBrowser': false,
     'dom.events.testing.asyncClipboard': true,
