@@ -6,7 +6,7 @@
 # scripts/make-icon.py; the .deb (lintian, desktop entry, AppStream metadata,
 # manual pages, icon sizes, dependencies); the Windows .exe files cross-built
 # with MinGW-w64, tested under Wine, and their zip; and the web page built
-# with Emscripten, tested in headless Chromium against the console.
+# with Emscripten, tested in Chromium, Firefox and WebKit against the console.
 # Installs what is missing first. Usage: scripts/test.sh [--no-windows] [--no-web]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -77,9 +77,9 @@ if [ "$windows" = 1 ]; then
   check_package build/windows/zorvel-keycalc-*-windows-x64.zip zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE
 fi
 if [ "$web" = 1 ]; then
-  step "web: the engine compiled with Emscripten, the page tested in Chromium"
+  step "web: the engine compiled with Emscripten, the page tested in Chromium, Firefox and WebKit"
   cmake --preset web >/dev/null
   cmake --build --preset web
-  /usr/bin/python3 tests/web/web_test.py build/web/site build/ci/console/zorvel-keycode
+  scripts/test-web.sh build/web/site build/ci/console/zorvel-keycode
 fi
 step "all tests passed"
