@@ -28,8 +28,13 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zorvel.example/keycalc/")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The window's stand-in for "MS Sans Serif" (FreeSans, with Cyrillic).
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-freefont-ttf")
+  # The window's stand-in for "MS Sans Serif" (FreeSans, with Cyrillic), and
+  # Qt's platform plugins, which libqt6gui6 only recommends (Debian 12 puts
+  # the X plugin in libqt6gui6 itself; a system that splits it out still
+  # gets it). Wayland's comes as a recommendation: on X or XWayland the
+  # window opens without it.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-freefont-ttf, qt6-qpa-plugins")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 
   find_program(ZORVEL_GZIP gzip REQUIRED)
 

@@ -2,7 +2,8 @@
 # Checks the .deb as a Debian maintainer and a desktop would see it: lintian
 # with no error and no warning; the installed desktop entry under
 # desktop-file-validate; the AppStream metadata under appstreamcli (offline),
-# its id that of the desktop entry, its binaries those installed; a manual
+# its id that of the desktop entry, its binaries those installed; the Qt
+# platform plugins among its dependencies (Wayland's recommended); a manual
 # page for every program that man renders without a warning; the hicolor
 # icons at every size and the scalable one. Needs lintian, desktop-file-utils,
 # appstream, man-db and imagemagick (scripts/setup.sh deb).
@@ -22,6 +23,13 @@ fail() { echo "check-deb.sh: $*" >&2; exit 1; }
 # lintian warns on stderr when run as root; the tags are on stdout.
 lintian --info --fail-on error,warning "$deb" 2>/dev/null || fail "lintian: errors or warnings above"
 echo "lintian: no error, no warning"
+
+# What the window needs to open, whatever else an install leaves out.
+depends=$(dpkg-deb -f "$deb" Depends)
+grep -qE '(^|, )qt6-qpa-plugins( |,|$)' <<<"$depends" || fail "Depends lacks qt6-qpa-plugins: $depends"
+grep -qE '(^|, )qt6-wayland( |,|$)' <<<"$(dpkg-deb -f "$deb" Recommends)" ||
+  fail "Recommends lacks qt6-wayland"
+echo "Depends on qt6-qpa-plugins, Recommends qt6-wayland"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -11,26 +11,22 @@ import sys
 
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 sys.path.insert(0, os.path.join(root, "tests", "web"))
-from browser import SiteServer, open_page, quit_chromium, start_chromium  # noqa: E402
-
-from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.common.keys import Keys  # noqa: E402
+from browser import ChromiumPage, SiteServer  # noqa: E402
 
 
 def shoot(server, width, height, out, batch):
-    driver = start_chromium(width, height)
+    page = ChromiumPage(width, height)
     try:
-        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        page.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
             "width": width, "height": height, "deviceScaleFactor": 1, "mobile": width < 700})
-        open_page(driver, server.url)
-        driver.find_element(By.ID, "batch").send_keys(batch)
-        number = driver.find_element(By.ID, "number")
-        number.send_keys(Keys.CONTROL, "a")
-        number.send_keys("+7 912 345-67-89")
-        driver.execute_script("window.scrollTo(0, 0)")
-        driver.save_screenshot(out)
+        page.open(server.url)
+        page.type("#batch", batch)
+        page.key("#number", "SelectAll")
+        page.type("#number", "+7 912 345-67-89")
+        page.run("window.scrollTo(0, 0)")
+        page.driver.save_screenshot(out)
     finally:
-        quit_chromium(driver)
+        page.quit()
     print(out)
 
 

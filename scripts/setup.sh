@@ -4,11 +4,15 @@
 #   build    compiler, CMake, Ninja, the libraries of the console front end and
 #            help2man for the manual pages
 #   window   Qt 6 Widgets and the font of the calculator window
-#   tests    GoogleTest, clang with libFuzzer, Xvfb, AT-SPI and the tools of the window tests
+#   tests    GoogleTest, clang with libFuzzer, Xvfb, AT-SPI and the tools of the window tests;
+#            qt6ct (a platform theme), a headless Wayland compositor (sway) with Qt's
+#            Wayland plugin, wtype and wl-clipboard
 #   windows  MinGW-w64 and Wine, to build and test the Windows .exe files (their
 #            manifests read back with python3-pefile)
 #   bench    Google Benchmark and hyperfine
-#   web      Emscripten for the web page, Chromium, Selenium and fonts to test it
+#   web      Emscripten for the web page, brotli to precompress it; Chromium,
+#            Firefox ESR and WebKitGTK's WebDriver, Selenium, npm (for
+#            puppeteer-core and axe-core) and fonts to test it
 #   deb      lintian and the desktop's validators, to check the .deb; Python
 #            for the icon script
 # Packages already present are skipped; safe to run again. Runs apt-get as
@@ -18,10 +22,10 @@ set -euo pipefail
 declare -A groups=(
   [build]="g++ cmake ninja-build pkg-config dpkg-dev file libcli11-dev nlohmann-json3-dev help2man"
   [window]="qt6-base-dev fonts-freefont-ttf"
-  [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0"
+  [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 qt6ct qt6-wayland sway wtype wl-clipboard"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick python3-pefile"
   [bench]="libbenchmark-dev hyperfine x11-utils libx11-dev python3"
-  [web]="cmake ninja-build emscripten nodejs node-acorn python3 chromium chromium-driver python3-selenium fonts-dejavu-core"
+  [web]="cmake ninja-build emscripten nodejs npm node-acorn brotli python3 chromium chromium-driver firefox-esr webkit2gtk-driver xvfb xauth xclip python3-selenium fonts-dejavu-core"
   [deb]="lintian desktop-file-utils appstream man-db imagemagick python3"
 )
 
@@ -38,6 +42,8 @@ done
 
 missing=()
 for pkg in $(printf '%s\n' "${wanted[@]}" | sort -u); do
+  # A Node.js from elsewhere brings its own npm (and conflicts with Debian's).
+  [ "$pkg" != npm ] || ! command -v npm >/dev/null || continue
   status=$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null || true)
   [ "$status" = "install ok installed" ] || missing+=("$pkg")
 done

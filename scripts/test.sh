@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the clang-format check; g++ with
-# warnings as errors (engine, console, window offscreen and end to end under
-# Xvfb); clang; the AddressSanitizer + UndefinedBehaviorSanitizer build; the
-# fuzzer for 30 s; the icons against scripts/make-icon.py; the .deb (lintian,
-# desktop entry, AppStream metadata, manual pages, icon sizes); the Windows
-# .exe files cross-built with MinGW-w64, tested under Wine, and their zip; and
-# the web page built with Emscripten, tested in headless Chromium against the
-# console.
+# warnings as errors (engine, console, window offscreen, end to end under
+# Xvfb and qt6ct, natively on Wayland in sway); clang; the AddressSanitizer +
+# UndefinedBehaviorSanitizer build; the fuzzer for 30 s; the icons against
+# scripts/make-icon.py; the .deb (lintian, desktop entry, AppStream metadata,
+# manual pages, icon sizes, dependencies); the Windows .exe files cross-built
+# with MinGW-w64, tested under Wine, and their zip; and the web page built
+# with Emscripten, tested in Chromium, Firefox and WebKit against the console.
 # Installs what is missing first. Usage: scripts/test.sh [--no-windows] [--no-web]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -77,9 +77,9 @@ if [ "$windows" = 1 ]; then
   check_package build/windows/zorvel-keycalc-*-windows-x64.zip zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE
 fi
 if [ "$web" = 1 ]; then
-  step "web: the engine compiled with Emscripten, the page tested in Chromium"
+  step "web: the engine compiled with Emscripten, the page tested in Chromium, Firefox and WebKit"
   cmake --preset web >/dev/null
   cmake --build --preset web
-  /usr/bin/python3 tests/web/web_test.py build/web/site build/ci/console/zorvel-keycode
+  scripts/test-web.sh build/web/site build/ci/console/zorvel-keycode
 fi
 step "all tests passed"

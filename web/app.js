@@ -26,7 +26,6 @@ async function loadEngine() {
   };
   const lines = (size) => decoder.decode(answer(size)).split('\n').slice(0, -1);
   return {
-    titles: lines(module._zorvel_titles()),
     // { status, hex, dec }: hex and dec are empty for an incorrect number.
     recalculate(text, switches) {
       put(text);
@@ -70,34 +69,22 @@ async function copyText(field, button) {
   setTimeout(() => { button.textContent = 'Copy'; }, 1500);
 }
 
-// A read-only field for one code, named "<row title> HEX" or "... DEC", and
-// its copy button.
-function codeCell(title, column) {
-  const cell = element('span', `cell ${column.toLowerCase()}`);
-  const field = element('input', 'code');
-  field.readOnly = true;
-  field.setAttribute('aria-label', `${title} ${column}`);
-  const button = element('button', 'copy', 'Copy');
-  button.type = 'button';
-  button.setAttribute('aria-label', `Copy ${title} ${column}`);
-  button.addEventListener('click', () => copyText(field, button));
-  cell.append(field, button);
-  return { cell, field };
-}
-
-// The six rows under the HEX and DEC headings; returns their fields.
-function buildCodes(titles) {
+// The six rows of the page, each a title and a read-only field with its copy
+// button under the HEX and DEC headings (in the page from the start, so that
+// nothing moves when the engine has loaded); returns their titles and fields.
+function bindCodes() {
   const codes = byId('codes');
-  const hex = [];
-  const dec = [];
-  titles.forEach((title) => {
-    const h = codeCell(title, 'HEX');
-    const d = codeCell(title, 'DEC');
-    codes.append(element('span', 'title', title), h.cell, d.cell);
-    hex.push(h.field);
-    dec.push(d.field);
-  });
-  return { hex, dec };
+  const fields = (column) => [...codes.querySelectorAll(`.cell.${column} .code`)];
+  for (const cell of codes.querySelectorAll('.cell')) {
+    const field = cell.querySelector('.code');
+    const button = cell.querySelector('.copy');
+    button.addEventListener('click', () => copyText(field, button));
+  }
+  return {
+    titles: [...codes.querySelectorAll('.title')].map((title) => title.textContent),
+    hex: fields('hex'),
+    dec: fields('dec'),
+  };
 }
 
 // The batch's numbers: one per line; a last line without its line break
@@ -125,23 +112,25 @@ function buildTableHead(titles) {
   byId('results').tHead.append(top, sub);
 }
 
-function showBatch(engine) {
+// The batch's table: a row per line, its text, then its codes or its status
+// across the codes' columns (two for each of the formats).
+function showBatch(engine, formats) {
   const lines = batchLines();
   const bits = switches();
-  const rows = lines.slice(0, TableLimit).map((line) => {
+  const trs = lines.slice(0, TableLimit).map((line) => {
     const tr = element('tr');
     tr.append(element('td', 'number', line));
     const result = engine.recalculate(line, bits);
     if (result.status) {
       const td = element('td', 'status', result.status);
-      td.colSpan = 2 * engine.titles.length;
+      td.colSpan = 2 * formats;
       tr.append(td);
     } else {
       result.hex.forEach((hex, row) => tr.append(element('td', '', hex), element('td', '', result.dec[row])));
     }
     return tr;
   });
-  byId('results').tBodies[0].replaceChildren(...rows);
+  byId('results').tBodies[0].replaceChildren(...trs);
   byId('table-box').hidden = lines.length === 0;
   byId('batch-note').textContent = lines.length > TableLimit
     ? `The table shows the first ${TableLimit} of ${lines.length} numbers; the CSV has them all.`
@@ -151,8 +140,9 @@ function showBatch(engine) {
 function start(engine) {
   const number = byId('number');
   const status = byId('status');
-  const fields = buildCodes(engine.titles);
-  buildTableHead(engine.titles);
+  const fields = bindCodes();
+  buildTableHead(fields.titles);
+  const batch = () => showBatch(engine, fields.titles.length);
 
   // One recalculation: after an incorrect number the codes keep their values.
   const recalculate = () => {
@@ -177,10 +167,10 @@ function start(engine) {
   for (const id of Object.keys(SwitchBits)) {
     byId(id).addEventListener('change', () => {
       recalculate();
-      showBatch(engine);
+      batch();
     });
   }
-  byId('batch').addEventListener('input', () => showBatch(engine));
+  byId('batch').addEventListener('input', batch);
 
   const download = byId('download');
   download.addEventListener('click', () => {
@@ -191,7 +181,7 @@ function start(engine) {
   });
 
   recalculate();
-  showBatch(engine);
+  batch();
   number.focus();
   number.select();
   performance.mark('first-codes');

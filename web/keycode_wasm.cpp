@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "keycode.h"
 #include "printers.h"
@@ -27,36 +28,44 @@ enum TSwitch : unsigned {
 std::string input;   // the number, written by the page
 std::string answer;  // the last function's answer, read by the page
 
-constexpr std::size_t Rows = keycode::KeyFormats.size();
+// The page as the engine's view: the number in the input buffer and the
+// switches (TSwitch bits) in; the status and every row's codes out, the
+// answer of zorvel_recalculate.
+class TPageView final : public keycode::TKeyCodeView {
+ public:
+  explicit TPageView(unsigned switches) : Switches(switches) {}
 
-// Each format's codes, in row order.
-struct TCodes {
-  std::array<std::string, Rows> Hex;
-  std::array<std::string, Rows> Dec;
+  std::string NumberText() const override { return input; }
+  bool Jumper4Set() const override { return (Switches & swJumper4) != 0; }
+  bool Jumper5Set() const override { return (Switches & swJumper5) != 0; }
+  bool LeadingZeros() const override { return (Switches & swLeadingZeros) != 0; }
+
+  void WriteStatus(std::string_view text) override { Status = text; }
+  void WriteCode(std::size_t row, keycode::TCodeColumn column, std::string_view text) override {
+    (column == keycode::ccHex ? Hex : Dec)[row] = text;
+  }
+
+  // The status line, and after an empty status (a correct number) the six
+  // hexadecimal codes and the six decimal codes in row order, one per line.
+  std::string Answer() const {
+    std::string text = Status + '\n';
+    if (Status.empty()) {
+      for (const auto* column : {&Hex, &Dec}) {
+        for (const std::string& code : *column) {
+          text += code;
+          text += '\n';
+        }
+      }
+    }
+    return text;
+  }
+
+ private:
+  unsigned Switches;
+  std::string Status;
+  std::array<std::string, keycode::KeyFormats.size()> Hex;
+  std::array<std::string, keycode::KeyFormats.size()> Dec;
 };
-
-// The key of the number in the input buffer under switches (TSwitch bits);
-// nothing for an incorrect number.
-std::optional<std::uint32_t> Key(unsigned switches) {
-  return keycode::DeriveKey(input, (switches & swJumper4) != 0, (switches & swJumper5) != 0);
-}
-
-// The codes of the number in the input buffer under switches, as the window
-// shows them; nothing for an incorrect number.
-std::optional<TCodes> Compute(unsigned switches) {
-  const std::optional<std::uint32_t> key = Key(switches);
-  if (!key) {
-    return std::nullopt;
-  }
-  TCodes codes;
-  for (std::size_t row = 0; row < Rows; ++row) {
-    const unsigned bits = keycode::KeyFormats[row].Bits;
-    const std::uint64_t value = keycode::MaskToWidth(*key, bits);
-    codes.Hex[row] = keycode::FormatHexCode(value, bits);
-    codes.Dec[row] = keycode::FormatDecCode(value, (switches & swLeadingZeros) != 0);
-  }
-  return codes;
-}
 
 }  // namespace
 
@@ -71,35 +80,12 @@ EMSCRIPTEN_KEEPALIVE char* zorvel_input(std::size_t size) {
 // The answer of the last call below.
 EMSCRIPTEN_KEEPALIVE const char* zorvel_result() { return answer.data(); }
 
-// The six row titles, one per line.
-EMSCRIPTEN_KEEPALIVE std::size_t zorvel_titles() {
-  answer.clear();
-  for (const keycode::TKeyFormat& format : keycode::KeyFormats) {
-    answer.append(format.Title);
-    answer += '\n';
-  }
-  return answer.size();
-}
-
 // One recalculation of the number in the input buffer under switches (TSwitch
-// bits). The answer is the status line, and for a correct number the six
-// hexadecimal codes and the six decimal codes in row order, one per line.
+// bits), by the engine's Recalculate; the answer is TPageView::Answer.
 EMSCRIPTEN_KEEPALIVE std::size_t zorvel_recalculate(unsigned switches) {
-  const std::optional<TCodes> codes = Compute(switches);
-  if (!codes) {
-    answer = keycode::IncorrectNumberText;
-    answer += '\n';
-    return answer.size();
-  }
-  answer = '\n';
-  for (const std::string& hex : codes->Hex) {
-    answer += hex;
-    answer += '\n';
-  }
-  for (const std::string& dec : codes->Dec) {
-    answer += dec;
-    answer += '\n';
-  }
+  TPageView view(switches);
+  keycode::Recalculate(view);
+  answer = view.Answer();
   return answer.size();
 }
 
@@ -109,13 +95,16 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_csv_header() {
   return answer.size();
 }
 
-// The CSV row of the number in the input buffer under switches, CR LF
-// included, as zorvel-keycode --format csv writes it (its own printer).
+// The CSV row of the number in the input buffer under switches (TSwitch
+// bits), CR LF included, as zorvel-keycode --format csv writes it (its own
+// printer).
 EMSCRIPTEN_KEEPALIVE std::size_t zorvel_csv_row(unsigned switches) {
   using keycode::console::TPrinter;
-  TPrinter printer(keycode::console::TFormat::Csv, (switches & swLeadingZeros) != 0);
+  const TPageView view(switches);
+  TPrinter printer(keycode::console::TFormat::Csv, view.LeadingZeros());
   answer.resize(TPrinter::MaxLength(input.size()));
-  const char* const end = printer.Print(answer.data(), input, Key(switches));
+  const char* const end = printer.Print(
+      answer.data(), input, keycode::DeriveKey(input, view.Jumper4Set(), view.Jumper5Set()));
   answer.resize(static_cast<std::size_t>(end - answer.data()));
   return answer.size();
 }

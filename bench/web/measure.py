@@ -13,7 +13,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "tests", "web"))
-from browser import SiteServer, open_page, quit_chromium, start_chromium  # noqa: E402
+from browser import ChromiumPage, SiteServer  # noqa: E402
 
 FIRST_CODES = "return performance.getEntriesByName('first-codes')[0].startTime"
 
@@ -42,8 +42,12 @@ return means;
 
 
 def sizes(site):
+    """Each file's size and its gzip -9 size (the build's compressed copies
+    themselves not counted as files)."""
     rows = []
     for name in sorted(os.listdir(site)):
+        if name.endswith((".gz", ".br")):
+            continue
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         rows.append((name, len(data), len(gzip.compress(data, 9))))
@@ -56,40 +60,40 @@ def main():
     site = sys.argv[1]
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 9
 
-    print("file                  bytes   gzip -9")
+    print("file                              bytes   gzip -9")
     total = [0, 0]
     for name, raw, packed in sizes(site):
-        print(f"{name:20} {raw:7} {packed:9}")
+        print(f"{name:32} {raw:7} {packed:9}")
         total[0] += raw
         total[1] += packed
-    print(f"{'whole site':20} {total[0]:7} {total[1]:9}  ({total[1] / 1024:.1f} KiB gzip)")
+    print(f"{'whole site':32} {total[0]:7} {total[1]:9}  ({total[1] / 1024:.1f} KiB gzip)")
 
     server = SiteServer(site)
     first, repeat = [], []
     for _ in range(runs):
-        driver = start_chromium()
+        page = ChromiumPage()
         try:
-            open_page(driver, server.url)
-            first.append(driver.execute_script(FIRST_CODES))
-            driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
-            open_page(driver, server.url)
-            repeat.append(driver.execute_script(FIRST_CODES))
+            page.open(server.url)
+            first.append(page.run(FIRST_CODES))
+            page.run("return navigator.serviceWorker.ready.then(() => true)")
+            page.open(server.url)
+            repeat.append(page.run(FIRST_CODES))
         finally:
-            quit_chromium(driver)
+            page.quit()
     print(f"navigation to first codes, first visit: median {statistics.median(first):.1f} ms "
           f"({runs} fresh profiles; min {min(first):.1f}, max {max(first):.1f})")
     print(f"navigation to first codes, repeat visit (service worker): median "
           f"{statistics.median(repeat):.1f} ms (min {min(repeat):.1f}, max {max(repeat):.1f})")
 
-    driver = start_chromium()
+    page = ChromiumPage()
     try:
-        open_page(driver, server.url)
+        page.open(server.url)
         for layout, what in ((False, "recalculation"), (True, "recalculation + style and layout")):
-            means = driver.execute_script(KEYSTROKES, 15, 1000, layout)
+            means = page.run(KEYSTROKES, 15, 1000, layout)
             print(f"one keystroke, {what}: median {statistics.median(means) * 1000:.1f} µs "
                   f"(15 batches of 1000)")
     finally:
-        quit_chromium(driver)
+        page.quit()
         server.stop()
 
 

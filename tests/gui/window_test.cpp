@@ -19,7 +19,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QStyleOptionButton>
+#include <QStyleOptionFrame>
 #include <QTest>
 #include <algorithm>
 #include <array>
@@ -34,6 +36,7 @@
 
 #include "Unit1.h"
 #include "vcl/qt/QtPeers.h"
+#include "vcl/qt/QtStyle.h"
 
 namespace {
 
@@ -354,13 +357,12 @@ TEST_F(WindowTest, FixedCaptionsKeepTheOriginalWidths) {
   }
 }
 
-// For every key no result label reaches the field to its right. The worst
-// keys are worked out by measuring in the labels' own font: the widest byte
-// in hexadecimal, and the widest halves in decimal (the high half of 16 and
-// of 8 bits, the low half with and without leading zeros). In the decimal
-// mode with no jumper set the number is the key.
-TEST_F(WindowTest, ResultLabelsNeverReachTheirFields) {
-  const QFontMetrics metrics(WidgetOf(Form->Label10)->font());
+// The keys whose results are widest in the given font: the widest byte in
+// hexadecimal, and the widest halves in decimal (the high half of 16 and of
+// 8 bits, the low half with and without leading zeros), worked out by
+// measuring; and the largest key. In the decimal mode with no jumper set
+// the number is the key.
+std::vector<std::uint32_t> WidestKeys(const QFontMetrics& metrics) {
   auto widest = [&](std::uint32_t count, const std::function<std::string(std::uint32_t)>& text) {
     std::uint32_t best = 0;
     int bestWidth = -1;
@@ -379,12 +381,13 @@ TEST_F(WindowTest, ResultLabelsNeverReachTheirFields) {
   const std::uint32_t lowPadded = widest(65536, [](std::uint32_t v) {
     return keycode::FormatDecCode(v, true).substr(2);  // "0.ddddd"
   });
-  const std::vector<std::uint32_t> keys = {hexByte * 0x01010101U,   high16 << 16 | low,
-                                           high8 << 16 | low,       high16 << 16 | lowPadded,
-                                           high8 << 16 | lowPadded, 0xFFFFFFFFU};
-  RecordProperty("widest", keycode::FormatHexCode(hexByte, 8) + " " + std::to_string(high16) + " " +
-                               std::to_string(low) + " " + std::to_string(lowPadded));
+  return {hexByte * 0x01010101U,    high16 << 16 | low,      high8 << 16 | low,
+          high16 << 16 | lowPadded, high8 << 16 | lowPadded, 0xFFFFFFFFU};
+}
 
+// For every key no result label reaches the field to its right.
+TEST_F(WindowTest, ResultLabelsNeverReachTheirFields) {
+  const std::vector<std::uint32_t> keys = WidestKeys(QFontMetrics(WidgetOf(Form->Label10)->font()));
   for (const bool leadingZeros : {false, true}) {
     Form->CheckBox3->Checked = leadingZeros;
     for (const std::uint32_t key : keys) {
@@ -398,6 +401,97 @@ TEST_F(WindowTest, ResultLabelsNeverReachTheirFields) {
       }
     }
   }
+}
+
+// A platform theme may set the application's font before the window is made
+// or after (qt6ct does once the program runs): every control keeps the
+// form's font, and every AutoSize label stays as wide as its caption in it.
+TEST_F(WindowTest, FormFontHoldsWhateverTheApplicationFont) {
+  const QFont original = QApplication::font();
+  const QFont theme(QStringLiteral("DejaVu Serif"), 13);
+  auto expectFormFont = [&] {
+    for (int i = 0; i < Form->ControlCount(); ++i) {
+      const TControl* control = Form->Controls(i);
+      const QFont font = WidgetOf(control)->font();
+      EXPECT_EQ(QFontInfo(font).family().toStdString(), "FreeSans") << control->Name;
+      EXPECT_EQ(QFontInfo(font).pixelSize(), 11) << control->Name;
+      if (dynamic_cast<const TLabel*>(control) != nullptr) ExpectFitsItsCaption(control);
+    }
+  };
+  {
+    SCOPED_TRACE("theme's font set before the window is made");
+    QApplication::setFont(theme);
+    delete Form;
+    Application->CreateForm(Form);
+    ShowActive();
+    expectFormFont();
+  }
+  {
+    SCOPED_TRACE("theme's font set after the window is made");
+    QApplication::setFont(original);
+    delete Form;
+    Application->CreateForm(Form);
+    ShowActive();
+    QApplication::setFont(theme);
+    LetEventsRun();
+    expectFormFont();
+  }
+  QApplication::setFont(original);
+}
+
+// The room a field gives its text: QLineEdit draws it within the style's
+// contents rectangle less 2 pixels each side, and needs the text's width
+// plus 1 and a cursor's width to show it whole (unscrolled).
+bool TextFitsField(const QLineEdit& edit, const QString& text) {
+  QStyleOptionFrame option;
+  option.initFrom(&edit);
+  option.rect = edit.contentsRect();
+  option.lineWidth = edit.style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, &edit);
+  option.state |= QStyle::State_Sunken;
+  if (edit.isReadOnly()) option.state |= QStyle::State_ReadOnly;
+  const QRect contents = edit.style()->subElementRect(QStyle::SE_LineEditContents, &option, &edit);
+  const int needed = edit.fontMetrics().horizontalAdvance(text) + 1 +
+                     edit.style()->pixelMetric(QStyle::PM_TextCursorWidth, &option, &edit);
+  return needed <= contents.width() - 4;
+}
+
+// In Fusion (the default) and in Qt's plain "Windows" style, which a user
+// may name, every check box's caption and every field's text, for the
+// widest results, shows whole.
+TEST_F(WindowTest, EveryTextFitsInEachStyle) {
+  for (const char* name : {"Fusion", "Windows"}) {
+    SCOPED_TRACE(name);
+    if (std::string(name) != "Fusion") QApplication::setStyle(QStyleFactory::create(name));
+    delete Form;
+    Application->CreateForm(Form);
+    ShowActive();
+    for (int i = 0; i < Form->ControlCount(); ++i) {
+      auto* box = qobject_cast<QCheckBox*>(WidgetOf(Form->Controls(i)));
+      if (box == nullptr) continue;
+      QStyleOptionButton option;
+      option.initFrom(box);
+      option.text = box->text();
+      const QRect contents =
+          box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+      EXPECT_LE(contents.left() + box->fontMetrics().horizontalAdvance(box->text()), box->width())
+          << Form->Controls(i)->Name;
+    }
+    const std::vector<std::uint32_t> keys = WidestKeys(QFontMetrics(WidgetOf(Form->Edit2)->font()));
+    for (const bool leadingZeros : {false, true}) {
+      Form->CheckBox3->Checked = leadingZeros;
+      for (const std::uint32_t key : keys) {
+        Form->Edit1->Text = std::to_string(key);
+        for (int i = 0; i < Form->ControlCount(); ++i) {
+          const auto* edit = qobject_cast<const QLineEdit*>(WidgetOf(Form->Controls(i)));
+          if (edit != nullptr) {
+            EXPECT_TRUE(TextFitsField(*edit, edit->text()))
+                << Form->Controls(i)->Name << " '" << edit->text().toStdString() << "'";
+          }
+        }
+      }
+    }
+  }
+  vcl::qt::ChooseStyle(false);  // back to the default
 }
 
 // ---- colours ----
@@ -426,8 +520,9 @@ QPalette ThemePalette(const QColor& window, const QColor& windowText, const QCol
 
 // The form's system colours are the desktop palette's roles: under any
 // theme the window is one whole (its ground and its fields' ground are the
-// theme's) and every text keeps a contrast of at least 4.5:1 to its ground,
-// as drawn.
+// theme's), every text keeps a contrast of at least 4.5:1 to its ground,
+// and every check box's outline and field's border (the focused one's
+// included) at least 3:1 to the window's ground, as drawn.
 TEST_F(WindowTest, ThemesGiveOneReadableWindow) {
   const QPalette original = QApplication::palette();
   const std::vector<std::pair<const char*, QPalette>> themes = {
@@ -444,6 +539,7 @@ TEST_F(WindowTest, ThemesGiveOneReadableWindow) {
     ShowActive();
     const QColor ground = palette.color(QPalette::Window);
     const QImage image = WidgetOf(Form)->grab().toImage();
+    double lowest = 21;
     EXPECT_EQ(Hex(image.pixelColor(2, 2)), Hex(ground)) << "the window's ground";
     for (int i = 0; i < Form->ControlCount(); ++i) {
       const TControl* control = Form->Controls(i);
@@ -460,7 +556,25 @@ TEST_F(WindowTest, ThemesGiveOneReadableWindow) {
         const QPoint inside = widget->mapTo(WidgetOf(Form), QPoint(widget->width() - 5, 10));
         EXPECT_EQ(Hex(image.pixelColor(inside)), Hex(back)) << control->Name;
       }
+      // The outline: a field's left border, a check box square's left side.
+      QPoint edge;
+      if (field) {
+        edge = QPoint(0, widget->height() / 2);
+      } else if (const auto* box = qobject_cast<const QCheckBox*>(widget)) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        const QRect square =
+            box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+        edge = QPoint(square.left(), square.center().y());
+      } else {
+        continue;
+      }
+      const QColor outline = image.pixelColor(widget->mapTo(WidgetOf(Form), edge));
+      EXPECT_GE(Contrast(outline, ground), 3.0)
+          << control->Name << " " << Hex(outline) << " on " << Hex(ground);
+      lowest = std::min(lowest, Contrast(outline, ground));
     }
+    RecordProperty(std::string(theme) + " outline contrast", std::to_string(lowest));
   }
   QApplication::setPalette(original);
 }

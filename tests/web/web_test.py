@@ -1,29 +1,42 @@
 #!/usr/bin/python3
-"""The web page in Debian's headless Chromium: the window's behaviour and
-texts, names for screen readers, phone width, the batch's CSV byte for byte
-against zorvel-keycode, the WebAssembly engine against the native console on
-random numbers under every switch setting, and a reload with the network off.
+"""The web page in one browser engine (Chromium, Firefox or WebKit): the
+window's behaviour and texts, names for screen readers, the batch's table and
+CSV byte for byte against zorvel-keycode, the WebAssembly engine against the
+native console on random numbers typed under every switch setting, widths
+from 320 px to desktop in light and dark schemes with axe-core's audit, and a
+reload with the server gone. One browser session for the whole run.
+Chromium, the reference, also checks what only its DevTools can show: the
+downloaded file, installability, layout shift and the page offline as the
+network sees it.
 
-Usage: tests/web/web_test.py SITE_DIR ZORVEL_KEYCODE [unittest options]"""
+Usage: tests/web/web_test.py [--engine chromium|firefox|webkit] SITE_DIR
+       ZORVEL_KEYCODE [unittest options]
+(webkit needs an X display in $DISPLAY; firefox, tests/web/node_modules from
+npm ci.)"""
 
+import functools
+import gzip
+import hashlib
 import json
 import os
 import random
+import re
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
-
-from selenium.webdriver.common.by import By
-from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import WebDriverWait
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import SiteServer, open_page, quit_chromium, start_chromium  # noqa: E402
+import browser  # noqa: E402
+from browser import SiteServer  # noqa: E402
 
 SITE = None
 CONSOLE = None
+ENGINE = "chromium"
+PAGE = None  # the browser session of the run
+AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core",
+                   "axe.min.js")
 
 TITLES = ["DS1990 mode:", "Wg26 mode:", "Wg34 mode:", "Wg37 mode:", "Wg40 mode:", "Wg42 mode:"]
 # Switches as the console's options; the page's check box ids beside them.
@@ -34,6 +47,12 @@ SETTINGS = [[flag for bit, (flag, _) in enumerate(SWITCHES) if mask >> bit & 1] 
 READ_PAGE = """
 const fields = [...document.querySelectorAll('#codes input')];
 return [document.getElementById('status').textContent, ...fields.map((f) => f.value)];
+"""
+# The batch table's cells, row by row, and whether any cell holds an element.
+READ_TABLE = """
+const rows = [...document.querySelectorAll('#results tbody tr')];
+return [rows.map((tr) => [...tr.cells].map((td) => td.textContent)),
+        rows.some((tr) => [...tr.cells].some((td) => td.children.length > 0))];
 """
 
 
@@ -50,72 +69,118 @@ def page_state(status, hex_codes, dec_codes):
     return [status] + [code for pair in zip(hex_codes, dec_codes) for code in pair]
 
 
-class PageTest(unittest.TestCase):
-    """One browser for the class; every test opens the page anew."""
+def chromium_only(reason):
+    """Skips a test or a class of tests in engines other than Chromium (the
+    engine is known only once the command line is read)."""
+    def decorate(target):
+        if isinstance(target, type):
+            set_up_class = target.setUpClass.__func__
 
-    width, height = 1000, 900
+            def skipping_set_up_class(cls):
+                if ENGINE != "chromium":
+                    raise unittest.SkipTest(reason)
+                set_up_class(cls)
+            target.setUpClass = classmethod(skipping_set_up_class)
+            return target
+
+        @functools.wraps(target)
+        def skipping_test(self):
+            if ENGINE != "chromium":
+                self.skipTest(reason)
+            target(self)
+        return skipping_test
+    return decorate
+
+
+def setUpModule():
+    global PAGE
+    PAGE = browser.start(ENGINE)
+
+
+def tearDownModule():
+    PAGE.quit()
+
+
+class PageTest(unittest.TestCase):
+    """The site served for the class; every test opens the page anew, with
+    the number field focused and its text selected, as the page starts."""
 
     @classmethod
     def setUpClass(cls):
         cls.server = SiteServer(SITE)
-        cls.downloads = tempfile.TemporaryDirectory(prefix="zorvel-downloads-")
-        cls.driver = start_chromium(cls.width, cls.height, downloads=cls.downloads.name)
+        cls.page = PAGE
 
     @classmethod
     def tearDownClass(cls):
-        quit_chromium(cls.driver)
         cls.server.stop()
-        cls.downloads.cleanup()
 
     def setUp(self):
-        open_page(self.driver, self.server.url)
-        self.number = self.driver.find_element(By.ID, "number")
+        self.open(self.server.url)
+
+    def open(self, url):
+        self.page.open(url)
+        self.page.wait_for("""
+            const n = document.getElementById('number');
+            return document.activeElement === n && n.selectionStart === 0
+                && n.selectionEnd === n.value.length""",
+                           message="the number field is not focused with its text selected")
 
     def state(self):
-        return self.driver.execute_script(READ_PAGE)
+        return self.page.run(READ_PAGE)
 
     def type_number(self, text):
-        self.number.send_keys(Keys.CONTROL, "a")
-        self.number.send_keys(text)
+        """Replaces the number with text, typed key by key."""
+        self.page.key("#number", "SelectAll")
+        self.page.type("#number", text)
 
     def tick(self, box_id):
-        self.driver.find_element(By.ID, box_id).click()
-
-    def download_csv(self):
-        folder = self.downloads.name
-        for name in os.listdir(folder):
-            os.remove(os.path.join(folder, name))
-        self.driver.find_element(By.ID, "download").click()
-        path = os.path.join(folder, "zorvel-codes.csv")
-        deadline = time.monotonic() + 10
-        while not os.path.exists(path) and time.monotonic() < deadline:
-            time.sleep(0.05)
-        with open(path, "rb") as f:
-            return f.read()
-
-    def set_batch(self, text):
-        self.driver.execute_script("""
-            const batch = document.getElementById('batch');
-            batch.value = arguments[0];
-            batch.dispatchEvent(new Event('input'))""", text)
-
-    def copy_with(self, button):
-        """Presses a copy button; returns what the clipboard then holds."""
-        self.driver.execute_cdp_cmd("Browser.grantPermissions", {
-            "origin": self.server.url.rstrip("/"),
-            "permissions": ["clipboardReadWrite", "clipboardSanitizedWrite"]})
-        self.driver.execute_script("navigator.clipboard.writeText('sentinel')")
-        button.send_keys(Keys.ENTER)
-        WebDriverWait(self.driver, 5).until(lambda d: button.text == "Copied")
-        return self.driver.execute_async_script(
-            "navigator.clipboard.readText().then(arguments[0])")
+        self.page.click(f"#{box_id}")
 
     def set_switches(self, args):
         """Ticks the check boxes of the console's switch options in args, clears the rest."""
         for flag, box_id in SWITCHES:
-            box = self.driver.find_element(By.ID, box_id)
-            if box.is_selected() != (flag in args):
-                box.click()
+            if self.page.run(f"return document.getElementById('{box_id}').checked") != (
+                    flag in args):
+                self.tick(box_id)
+
+    def set_batch(self, text):
+        self.page.run("""
+            const batch = document.getElementById('batch');
+            batch.value = arguments[0];
+            batch.dispatchEvent(new Event('input'))""", text)
+
+    def csv(self):
+        """The CSV that Download CSV gives, as the link's bytes (its click
+        handler runs; the download itself is kept from starting)."""
+        data = self.page.run("""
+            const link = document.getElementById('download');
+            const stop = (event) => event.preventDefault();
+            link.addEventListener('click', stop, { once: true });
+            link.click();
+            return fetch(link.href).then((r) => r.arrayBuffer()).then((buffer) =>
+                [...new Uint8Array(buffer)])""")
+        return bytes(data)
+
+    def allow_clipboard(self):
+        if ENGINE == "chromium":
+            self.page.allow_clipboard(self.server.url)
+
+    def copy_with(self, selector):
+        """Presses a copy button by key; waits until it has said "Copied" (its
+        text written); returns what the clipboard then holds."""
+        self.allow_clipboard()
+        self.page.set_clipboard("sentinel")
+        self.page.run("""
+            const button = document.querySelector(arguments[0]);
+            window.zorvelCopied = new Promise((resolve) => {
+                const observer = new MutationObserver(() => {
+                    if (button.textContent === 'Copied') { observer.disconnect(); resolve(true); }
+                });
+                observer.observe(button, { childList: true, characterData: true, subtree: true });
+            });""", selector)
+        self.page.key(selector, "Enter")
+        self.assertTrue(self.page.run("return window.zorvelCopied"))
+        return self.page.clipboard()
 
 
 class WindowBehaviour(PageTest):
@@ -124,24 +189,24 @@ class WindowBehaviour(PageTest):
         "", ["95.E9.3E.D2", "E9.3E.D2", "95.E9.3E.D2"] + ["00.95.E9.3E.D2"] * 3,
         ["38377.16082", "233.16082"] + ["38377.16082"] * 4)
 
-    def test_start_shows_the_default_number_computed_focused_and_selected(self):
-        d = self.driver
-        self.assertEqual(d.title, "ZORVEL Version 29 may 2015")
-        self.assertEqual(self.number.get_attribute("value"), "+71234567890")
-        self.assertEqual(d.switch_to.active_element, self.number)
-        self.assertEqual(d.execute_script(
-            "const n = document.getElementById('number');"
-            "return [n.selectionStart, n.selectionEnd]"), [0, 12])
+    def test_start_shows_the_default_number_computed(self):
+        p = self.page
+        self.assertEqual(p.run("return document.title"), "ZORVEL Version 29 may 2015")
+        self.assertEqual(p.run("return document.getElementById('number').value"),
+                         "+71234567890")
         self.assertEqual(self.state(), self.KEY_95E93ED2)
-        body = d.find_element(By.TAG_NAME, "body").text
+        body = p.run("return document.body.innerText")
         for text in ["Phone num:", "Jumper 4 set", "Jumper 5 set", "с лидирующими нулями", "HEX",
                      "DEC", *TITLES, "Numbers, one per line", "Download CSV"]:
             self.assertIn(text, body)
-        self.assertEqual([b.is_selected() for b in d.find_elements(By.CSS_SELECTOR,
-                          "input[type=checkbox]")], [False] * 3)
+        self.assertEqual(p.run("return [...document.querySelectorAll('input[type=checkbox]')]"
+                               ".map((b) => b.checked)"), [False] * 3)
+        # The rows' titles are the console's.
+        codes = json.loads(console(["--format", "json", "--", "1"], ""))["codes"]
+        self.assertEqual([c["title"] for c in codes], TITLES)
 
     def test_typing_and_switches_recalculate(self):
-        self.number.send_keys("65541")  # replaces the selected default number
+        self.page.type("#number", "65541")  # replaces the default number, selected at start
         hex_codes = ["00.01.00.05", "01.00.05", "00.01.00.05", "00.00.01.00.05",
                      "00.00.01.00.05", "00.00.01.00.05"]
         self.assertEqual(self.state(), page_state("", hex_codes, ["1.5"] * 6))
@@ -156,50 +221,54 @@ class WindowBehaviour(PageTest):
                                                   + ["00.00.00.00.00"] * 3, ["0.0"] * 6))
 
     def test_incorrect_number_keeps_the_last_codes(self):
-        self.number.send_keys(Keys.END, "(")
+        self.page.key("#number", "End")
+        self.page.type("#number", "(")
         self.assertEqual(self.state(), ["Incorrect number"] + self.KEY_95E93ED2[1:])
         self.tick("jumper5")  # still incorrect: nothing changes
         self.assertEqual(self.state(), ["Incorrect number"] + self.KEY_95E93ED2[1:])
-        self.number.send_keys(Keys.BACKSPACE)
+        self.page.key("#number", "Backspace")
         self.assertEqual(self.state()[:2], ["", "38.F2.F6.C5"])
-        self.type_number(Keys.DELETE)  # the empty number is key 0
+        self.page.key("#number", "SelectAll")
+        self.page.key("#number", "Delete")  # the empty number is key 0
         self.assertEqual(self.state()[1:3], ["00.00.00.00", "0.0"])
 
     def test_pasted_text_keeps_its_first_line(self):
+        self.allow_clipboard()
         for pasted, expected in [("8 912 345-67-89\r\nsecond", "8 912 345-67-89"),
                                  ("65541\nx", "65541"), ("\n123", "")]:
             with self.subTest(pasted=pasted):
-                self.number.send_keys(Keys.CONTROL, "a")
-                self.driver.execute_script("""
-                    const data = new DataTransfer();
-                    data.setData('text/plain', arguments[0]);
-                    document.getElementById('number').dispatchEvent(new ClipboardEvent(
-                        'paste', { clipboardData: data, bubbles: true, cancelable: true }));
-                """, pasted)
-                self.assertEqual(self.number.get_attribute("value"), expected)
+                self.page.set_clipboard(pasted)
+                self.page.key("#number", "SelectAll")
+                self.page.key("#number", "Paste")
+                self.assertEqual(self.page.run("return document.getElementById('number').value"),
+                                 expected)
                 single = json.loads(console(["--format", "json", "--", expected], ""))
                 self.assertEqual(self.state()[1], single["codes"][0]["hex"])
 
     def test_tab_selects_a_read_only_code_and_its_button_copies_it(self):
-        self.number.send_keys("65541")
+        self.type_number("65541")
         for _ in range(4):  # the three switches, then the first code
-            self.driver.switch_to.active_element.send_keys(Keys.TAB)
-        field = self.driver.switch_to.active_element
-        self.assertEqual(field.accessible_name, "DS1990 mode: HEX")
-        self.assertEqual(self.driver.execute_script(
-            "const f = document.activeElement;"
-            "return f.value.substring(f.selectionStart, f.selectionEnd)"), "00.01.00.05")
-        field.send_keys("9", Keys.BACKSPACE)  # read-only: typing changes nothing
-        self.assertEqual(field.get_attribute("value"), "00.01.00.05")
-        field.send_keys(Keys.TAB, Keys.TAB, Keys.TAB)  # its button, the DEC field, its button
-        button = self.driver.switch_to.active_element
-        self.assertEqual(button.accessible_name, "Copy DS1990 mode: DEC")
-        self.assertEqual(self.copy_with(button), "1.5")
+            self.page.key(None, "Tab")
+        self.assertEqual(self.page.run("""
+            const f = document.activeElement;
+            return [f.ariaLabel, f.value.substring(f.selectionStart, f.selectionEnd)]"""),
+                         ["DS1990 mode: HEX", "00.01.00.05"])
+        self.page.type(None, "9")  # read-only: typing changes nothing
+        self.page.key(None, "Backspace")
+        self.assertEqual(self.state()[1], "00.01.00.05")
+        for _ in range(3):  # its button, the DEC field, its button
+            self.page.key(None, "Tab")
+        self.assertEqual(self.page.run("return document.activeElement.ariaLabel"),
+                         "Copy DS1990 mode: DEC")
+        self.assertEqual(self.copy_with("[aria-label='Copy DS1990 mode: DEC']"), "1.5")
 
 
+@chromium_only("the names as the browser computes them: Chromium's WebDriver gives them; "
+               "axe-core checks every engine's names in Layouts")
 class AccessibleNames(PageTest):
     def test_controls_are_named_for_screen_readers(self):
-        d = self.driver
+        from selenium.webdriver.common.by import By
+        d = self.page.driver
         named = {"number": "Phone num:", "jumper4": "Jumper 4 set", "jumper5": "Jumper 5 set",
                  "zeros": "с лидирующими нулями", "batch": "Numbers, one per line",
                  "download": "Download CSV"}
@@ -214,45 +283,9 @@ class AccessibleNames(PageTest):
         self.assertTrue(all(f.get_attribute("readonly") for f in fields))
         status = d.find_element(By.ID, "status")
         self.assertEqual(status.aria_role, "status")
-        self.number.send_keys(Keys.END, "x")
+        self.page.key("#number", "End")
+        self.page.type("#number", "x")
         self.assertEqual(status.text, "Incorrect number")
-
-
-class PhoneWidth(PageTest):
-    width, height = 360, 740
-
-    def setUp(self):
-        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-            "width": 360, "height": 740, "deviceScaleFactor": 2, "mobile": True})
-        super().setUp()
-        self.driver.find_element(By.ID, "batch").send_keys("+71234567890\n8(123)\n")
-
-    def test_no_horizontal_scrolling_codes_whole_touch_targets_44_px(self):
-        d = self.driver
-        self.assertEqual(d.execute_script("return window.innerWidth"), 360)
-        self.assertLessEqual(d.execute_script(
-            "return document.documentElement.scrollWidth"), 360)
-        self.assertEqual(d.execute_script("""
-            return [...document.querySelectorAll('#codes input')]
-                .filter((f) => f.scrollWidth > f.clientWidth).map((f) => f.ariaLabel)"""), [])
-        small = d.execute_script("""
-            const targets = [...document.querySelectorAll(
-                'input:not([type=checkbox]), button, a, textarea, label.switch')];
-            return targets.map((t) => [t.id || t.ariaLabel || t.textContent,
-                                       t.getBoundingClientRect()])
-                .filter(([, r]) => r.width < 44 || r.height < 44)
-                .map(([name, r]) => `${name}: ${r.width}x${r.height}`)""")
-        self.assertEqual(small, [])
-
-    def test_dark_scheme(self):
-        d = self.driver
-        light = d.execute_script("return getComputedStyle(document.body).backgroundColor")
-        d.execute_cdp_cmd("Emulation.setEmulatedMedia", {
-            "features": [{"name": "prefers-color-scheme", "value": "dark"}]})
-        dark = d.execute_script("return getComputedStyle(document.body).backgroundColor")
-        d.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
-        self.assertEqual(light, "rgb(240, 240, 240)")
-        self.assertEqual(dark, "rgb(27, 28, 30)")
 
 
 class BatchCsv(PageTest):
@@ -266,26 +299,48 @@ class BatchCsv(PageTest):
             for text in texts:
                 with self.subTest(switches=args, text=text[:20]):
                     self.set_batch(text)
-                    self.assertEqual(self.download_csv(),
-                                     console(["--format", "csv", *args], text))
+                    self.assertEqual(self.csv(), console(["--format", "csv", *args], text))
 
-    def test_table_shows_each_line(self):
-        self.driver.find_element(By.ID, "batch").send_keys("65541\n8(123)\n\n")
-        rows = self.driver.execute_script("""
-            return [...document.querySelectorAll('#results tbody tr')]
-                .map((tr) => [...tr.cells].map((td) => td.textContent))""")
+    @chromium_only("the file as the browser saves it; every engine checks the link's bytes")
+    def test_downloaded_file_is_the_consoles_bytes(self):
+        folder = self.page.downloads
+        path = os.path.join(folder, "zorvel-codes.csv")
+        if os.path.exists(path):
+            os.remove(path)
+        text = "\n".join(self.LINES)
+        self.set_batch(text)
+        self.page.click("#download")
+        deadline = time.monotonic() + 30
+        while not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        with open(path, "rb") as f:
+            self.assertEqual(f.read(), console(["--format", "csv"], text))
+
+    def test_table_shows_each_line_as_text(self):
+        self.page.type("#batch", "65541\n8(123)\n\n")
+        rows, markup = self.page.run(READ_TABLE)
         self.assertEqual(rows[0][:3], ["65541", "00.01.00.05", "1.5"])
         self.assertEqual(rows[1], ["8(123)", "Incorrect number"])
         self.assertEqual(rows[2][:3], ["", "00.00.00.00", "0.0"])
         self.assertEqual(len(rows), 3)
+        self.assertFalse(markup)
+        # Lines that would be markup in HTML are shown as they are.
+        lines = ["<b>1</b>", "a & b", '"2"<', "&amp;", "<i>x</i>"]
+        self.set_batch("\n".join(lines))
+        rows, markup = self.page.run(READ_TABLE)
+        self.assertEqual([row[0] for row in rows], lines)
+        self.assertEqual([row[1] for row in rows], ["Incorrect number"] * len(lines))
+        self.assertFalse(markup)
 
 
 class Differential(PageTest):
     """The page against zorvel-keycode on random numbers, every switch
-    setting: each input typed into the number field as an input event, and
-    all of them as a batch, downloaded as CSV."""
+    setting: each input given to the number field as a typed character gives
+    it (an input event), and all of them as a batch, as CSV. Chromium, the
+    reference, takes the full sample; the other engines a smaller one."""
 
     COUNT = 10000
+    EXTRA_ENGINE_COUNT = 1000
     VALID = "0123456789" * 4 + "  --"
     OTHER = "+()./x#ф٣\t*"
 
@@ -300,14 +355,15 @@ class Differential(PageTest):
         return text
 
     def test_page_equals_console_on_random_numbers(self):
+        count = self.COUNT if ENGINE == "chromium" else self.EXTRA_ENGINE_COUNT
         rng = random.Random(20150529)
-        inputs = [self.random_input(rng) for _ in range(self.COUNT)]
+        inputs = [self.random_input(rng) for _ in range(count)]
         incorrect = 0
         for args in SETTINGS:
             with self.subTest(switches=args):
                 self.set_switches(args)
                 last = self.state()
-                shown = self.driver.execute_script("""
+                shown = self.page.run("""
                     const number = document.getElementById('number');
                     const read = () => { %s };
                     return arguments[0].map((text) => {
@@ -326,62 +382,297 @@ class Differential(PageTest):
                                               [c["dec"] for c in result["codes"]])
                     self.assertEqual(page, expected, f"number {text!r}")
                     last = expected
-                self.assertEqual(len(shown), self.COUNT)
+                self.assertEqual(len(shown), count)
                 self.set_batch("\n".join(inputs))
-                self.assertEqual(self.download_csv(),
-                                 console(["--format", "csv", *args], "\n".join(inputs)))
+                self.assertEqual(self.csv(), console(["--format", "csv", *args], "\n".join(inputs)))
         # Both kinds are well represented.
-        self.assertGreater(incorrect, len(SETTINGS) * self.COUNT // 10)
-        self.assertLess(incorrect, len(SETTINGS) * self.COUNT // 2)
+        self.assertGreater(incorrect, len(SETTINGS) * count // 10)
+        self.assertLess(incorrect, len(SETTINGS) * count // 2)
 
 
+# A fresh copy of the page in an iframe of the given size and colour scheme,
+# on the test's page: a frame's width is exact in every engine (a window's is
+# not), and media queries, scroll bars and layout are the frame's own. Waits
+# until its engine has computed; returns whether the frame's page sees the
+# scheme (prefers-color-scheme follows the frame's color-scheme).
+OPEN_FRAME = """
+const [width, height, scheme] = arguments;
+document.querySelectorAll('iframe.zorvel-test').forEach((old) => old.remove());
+const frame = document.createElement('iframe');
+frame.className = 'zorvel-test';
+frame.style.cssText = `width: ${width}px; height: ${height}px; border: 0; color-scheme: ${scheme}`;
+frame.src = './';
+document.body.append(frame);
+return new Promise((resolve) => frame.addEventListener('load', () => resolve(true)));
+"""
+FRAME_READY = """
+const frame = document.querySelector('iframe.zorvel-test');
+const doc = frame.contentDocument;
+return doc && doc.body && doc.body.dataset.engine === 'ready'
+    && frame.contentWindow.matchMedia(`(prefers-color-scheme: ${arguments[0]})`).matches;
+"""
+# Runs body in the frame's window (w) and document (doc).
+IN_FRAME = """
+const frame = document.querySelector('iframe.zorvel-test');
+const w = frame.contentWindow;
+const doc = frame.contentDocument;
+"""
+# What a reader of any width must get, as a list of problems: no sideways
+# scrolling, every code field's text whole, nothing outside the page's width
+# (the batch table scrolls in its own box), touch targets of 44 px below
+# 700 px, and every control's outline (a check box's ticked fill too) at 3:1
+# against the page at least (WCAG 1.4.11).
+LAYOUT_PROBLEMS = IN_FRAME + """
+const problems = [];
+const root = doc.documentElement;
+const width = root.clientWidth;
+if (root.scrollWidth > width) problems.push(`scrolls sideways: ${root.scrollWidth} > ${width}`);
+for (const field of doc.querySelectorAll('.code, #number')) {
+  if (field.scrollWidth > field.clientWidth) {
+    problems.push(`clipped: ${field.ariaLabel || field.id} ${field.scrollWidth} > ${field.clientWidth}`);
+  }
+}
+for (const element of doc.querySelectorAll('main *')) {
+  const r = element.getBoundingClientRect();
+  if (r.width > 1 && !element.closest('#table-box') && (r.left < 0 || r.right > width + 0.5)) {
+    problems.push(`outside: ${element.tagName} ${element.id || element.className} ${r.left}..${r.right} of ${width}`);
+  }
+}
+if (width < 700) {
+  for (const target of doc.querySelectorAll(
+      'input:not([type=checkbox]), button, a, textarea, label.switch')) {
+    const r = target.getBoundingClientRect();
+    if (r.width < 44 || r.height < 44) {
+      problems.push(`small target: ${target.id || target.ariaLabel || target.textContent} ${r.width}x${r.height}`);
+    }
+  }
+}
+const rgb = (text) => text.match(/[\\d.]+/g).slice(0, 3).map(Number);
+const luminance = (color) => {
+  const [r, g, b] = rgb(color).map((c) => c / 255)
+    .map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+};
+const contrast = (a, b) => {
+  const [hi, lo] = [luminance(a), luminance(b)].sort((x, y) => y - x);
+  return (hi + 0.05) / (lo + 0.05);
+};
+const page = w.getComputedStyle(doc.body).backgroundColor;
+const outlines = [...doc.querySelectorAll('#number, .code, .copy, #download, textarea')]
+  .map((e) => [e.id || e.ariaLabel, w.getComputedStyle(e).borderTopColor]);
+for (const box of doc.querySelectorAll('input[type=checkbox]')) {
+  const style = w.getComputedStyle(box);
+  if (style.appearance !== 'none' && style.webkitAppearance !== 'none') {
+    problems.push(`${box.id}: drawn by the engine (appearance ${style.appearance})`);
+  }
+  outlines.push([box.id, style.borderTopColor]);
+  box.checked = !box.checked;
+  outlines.push([`${box.id} ticked`, w.getComputedStyle(box).backgroundColor]);
+  box.checked = !box.checked;
+}
+for (const [name, color] of outlines) {
+  const ratio = contrast(color, page);
+  if (ratio < 3) problems.push(`outline ${name}: ${color} on ${page}, ${ratio.toFixed(2)}:1`);
+}
+return problems;
+"""
+# axe-core's violations in the frame (arguments[0]: axe.min.js), one line each.
+AXE_VIOLATIONS = IN_FRAME + """
+if (!w.axe) w.eval(arguments[0]);
+return w.axe.run(doc, { resultTypes: ['violations'] }).then((result) => result.violations.map(
+  (v) => `${v.id}: ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+"""
+# The frame's page in the states a reader sees.
+FRAME_STATES = {
+    "on load": "",
+    "with an incorrect number": """
+        const number = doc.getElementById('number');
+        number.value += '(';
+        number.dispatchEvent(new w.Event('input'));""",
+    "with a batch shown": """
+        const batch = doc.getElementById('batch');
+        batch.value = '+71234567890\\n8(123)\\n<b>&amp;"</b>\\n' + '9'.repeat(60);
+        batch.dispatchEvent(new w.Event('input'));""",
+}
+# The frame's cumulative layout shift since it started loading (Chromium: the
+# Layout Instability API).
+LAYOUT_SHIFT = IN_FRAME + """
+const observer = new w.PerformanceObserver(() => {});
+observer.observe({ type: 'layout-shift', buffered: true });
+const shift = observer.takeRecords().filter((e) => !e.hadRecentInput)
+  .reduce((sum, e) => sum + e.value, 0);
+observer.disconnect();
+return shift;
+"""
+
+
+class Layouts(PageTest):
+    """Each width from the narrowest phone to desktop, in light and dark
+    schemes, in each state a reader sees: the layout holds and axe-core finds
+    no violation; and the page does not move while it loads."""
+
+    SIZES = [(320, 640), (360, 740), (414, 800), (1280, 800)]
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        with open(AXE, encoding="utf-8") as f:
+            cls.axe = f.read()
+        cls.dark_webkit = None
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.dark_webkit:
+            cls.dark_webkit.quit()
+        super().tearDownClass()
+
+    def page_in(self, scheme):
+        """The session that shows pages in scheme: the run's, or in WebKit a
+        second one started with GTK's dark theme."""
+        if ENGINE != "webkit" or scheme == "light":
+            return self.page
+        if not self.dark_webkit:
+            type(self).dark_webkit = browser.WebKitPage(dark=True)
+            self.dark_webkit.open(self.server.url)
+        return self.dark_webkit
+
+    def open_frame(self, width, height, scheme):
+        page = self.page_in(scheme)
+        page.run(OPEN_FRAME, width, height, scheme)
+        page.wait_for(FRAME_READY, scheme,
+                      message=f"the page in a {width} px frame did not start in {scheme}")
+        return page
+
+    def test_every_width_and_scheme_is_whole_and_accessible(self):
+        for width, height in self.SIZES:
+            for scheme in ("light", "dark"):
+                page = self.open_frame(width, height, scheme)
+                for state, change in FRAME_STATES.items():
+                    with self.subTest(width=width, scheme=scheme, state=state):
+                        page.run(IN_FRAME + change)
+                        self.assertEqual(page.run(LAYOUT_PROBLEMS), [])
+                        self.assertEqual(page.run(AXE_VIOLATIONS, self.axe), [])
+
+    @chromium_only("the Layout Instability API is Chromium's")
+    def test_no_layout_shift_while_loading(self):
+        for width, height in self.SIZES:
+            for scheme in ("light", "dark"):
+                with self.subTest(width=width, scheme=scheme):
+                    self.open_frame(width, height, scheme)
+                    self.assertLess(self.page.run(LAYOUT_SHIFT), 0.01)
+
+
+@chromium_only("installability is judged by Chromium's DevTools")
 class Installable(PageTest):
     def test_manifest_icons_and_worker_make_an_app_without_errors(self):
-        d = self.driver
-        d.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]())")
+        d = self.page.driver
+        self.page.run("return navigator.serviceWorker.ready.then(() => true)")
         self.assertEqual(d.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
                          {"installabilityErrors": []})
-        self.assertEqual(d.execute_async_script("""
-            const done = arguments[0];
-            fetch('manifest.webmanifest').then((r) => r.json()).then((manifest) =>
+        self.assertEqual(self.page.run("""
+            return fetch('manifest.webmanifest').then((r) => r.json()).then((manifest) =>
                 Promise.all(manifest.icons.map((icon) => new Promise((resolve) => {
                     const image = new Image();
                     image.onload = () => resolve(`${image.naturalWidth}x${image.naturalHeight}`);
                     image.onerror = () => resolve(`${icon.src} failed`);
                     image.src = icon.src;
-                })))).then(done)"""), ["192x192", "512x512"])
+                }))))"""), ["192x192", "512x512"])
         self.assertEqual(d.get_log("browser"), [])
 
 
 class Offline(PageTest):
+    """A first visit, then the server gone: the page loads from its service
+    worker and computes and copies. (Its own server, a new origin: a worker
+    of its own, and the other tests' server untouched.)"""
+
     def test_page_loads_computes_and_copies_with_the_server_gone(self):
-        d = self.driver
-        d.execute_async_script(
-            "navigator.serviceWorker.ready.then(() => arguments[0]())")
-        self.server.stop()
-        d.execute_cdp_cmd("Network.enable", {})
-        d.execute_cdp_cmd("Network.emulateNetworkConditions", {
-            "offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+        server = SiteServer(SITE)
+        self.open(server.url)
+        self.page.wait_for("""
+            return navigator.serviceWorker.ready.then((r) => r.active.state === 'activated')""",
+                           message="the service worker did not become active")
+        server.stop()
+        offline = ENGINE == "chromium"  # and the network as DevTools sees it
+        if offline:
+            self.page.driver.execute_cdp_cmd("Network.enable", {})
+            self.page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                "offline": True, "latency": 0, "downloadThroughput": -1,
+                "uploadThroughput": -1})
         try:
-            open_page(d, self.server.url)
-            number = d.find_element(By.ID, "number")
-            number.send_keys(Keys.CONTROL, "a")  # whatever focus the reload left
-            number.send_keys("65541")
+            self.server = server  # the clipboard's origin
+            self.open(server.url)
+            self.type_number("65541")
             self.assertEqual(self.state()[:3], ["", "00.01.00.05", "1.5"])
-            self.assertEqual(self.copy_with(d.find_element(
-                By.CSS_SELECTOR, "[aria-label='Copy DS1990 mode: HEX']")), "00.01.00.05")
+            self.assertEqual(self.copy_with("[aria-label='Copy DS1990 mode: HEX']"),
+                             "00.01.00.05")
         finally:
-            d.execute_cdp_cmd("Network.emulateNetworkConditions", {
-                "offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+            del self.server
+            if offline:
+                self.page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+                    "offline": False, "latency": 0, "downloadThroughput": -1,
+                    "uploadThroughput": -1})
+
+
+@chromium_only("the server is the same for every engine: tested once")
+class Served(unittest.TestCase):
+    """The site as scripts/serve-web.sh serves it: each file in the
+    compressed copy the browser accepts, with the right type, and cached for
+    a year exactly when its name carries its hash."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.server = SiteServer(SITE)
 
     @classmethod
     def tearDownClass(cls):
-        quit_chromium(cls.driver)
-        cls.downloads.cleanup()
+        cls.server.stop()
+
+    def get(self, name, encodings):
+        request = urllib.request.Request(self.server.url + name,
+                                         headers={"Accept-Encoding": encodings})
+        with urllib.request.urlopen(request, timeout=60) as response:
+            return response.headers, response.read()
+
+    def test_compressed_copies_types_and_cache_lifetimes(self):
+        names = {os.path.basename(path) for path in os.listdir(SITE)
+                 if not path.endswith((".gz", ".br"))}
+        wasm = next(name for name in names if name.endswith(".wasm"))
+        decode = {"br": lambda data: subprocess.run(["brotli", "-d", "-c"], input=data,
+                                                    capture_output=True, check=True).stdout,
+                  "gzip": gzip.decompress, None: lambda data: data}
+        cases = [("", "br, gzip", "br", "text/html", "no-cache"),
+                 ("index.html", "gzip", "gzip", "text/html", "no-cache"),
+                 ("sw.js", "", None, "text/javascript", "no-cache"),
+                 (wasm, "gzip, deflate, br", "br", "application/wasm",
+                  "public, max-age=31536000, immutable"),
+                 ("icon-192.png", "br, gzip", None, "image/png", "no-cache")]
+        for name, accepted, encoding, kind, cache in cases:
+            with self.subTest(name=name, accepted=accepted):
+                headers, body = self.get(name, accepted)
+                self.assertEqual(headers.get("Content-Encoding"), encoding)
+                self.assertEqual(headers.get_content_type(), kind)
+                self.assertEqual(headers.get("Cache-Control"), cache)
+                with open(os.path.join(SITE, name or "index.html"), "rb") as f:
+                    self.assertEqual(decode[encoding](body), f.read())
+        # A name with a hash, cached for a year, names exactly what it holds.
+        hashed = [name for name in names if re.search(r"\.[0-9a-f]{16}\.", name)]
+        self.assertEqual(len(hashed), 4)
+        for name in hashed:
+            with open(os.path.join(SITE, name), "rb") as f:
+                self.assertEqual(name.split(".")[1], hashlib.sha256(f.read()).hexdigest()[:16])
+
+
+def main():
+    global SITE, CONSOLE, ENGINE
+    args = sys.argv[1:]
+    if args[:1] == ["--engine"] and len(args) > 1:
+        ENGINE = args[1]
+        args = args[2:]
+    if len(args) < 2 or ENGINE not in browser.ENGINES:
+        sys.exit(__doc__)
+    SITE, CONSOLE = os.path.abspath(args[0]), os.path.abspath(args[1])
+    unittest.main(argv=[sys.argv[0], *args[2:]], verbosity=2)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) < 3:
-        sys.exit(__doc__)
-    SITE, CONSOLE = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    unittest.main(argv=[sys.argv[0], *sys.argv[3:]], verbosity=2)
+    main()

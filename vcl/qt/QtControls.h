@@ -48,9 +48,11 @@ class TQtControl : public Base, public TQtPeer {
   void SetFont(const backend::TFontSpec& spec) override {
     // Qt hands a window's font and palette down to its children: a control
     // with its form's font (the usual case) needs neither set again, and
-    // setting them on every control costs start-up time.
+    // setting them on every control costs start-up time. A window always
+    // holds its own font, so that what a platform theme makes of the
+    // application's font reaches none of its controls.
     const QFont font = ToQFont(spec);
-    if (font != FWidget->font()) FWidget->setFont(font);
+    if (FWidget->isWindow() || font != FWidget->font()) FWidget->setFont(font);
     // A system text colour is the text role each widget draws with (a
     // label's WindowText, a field's Text), paired by the desktop's palette
     // with its ground: left to the palette, it follows the theme.

@@ -29,14 +29,17 @@ QColor ToQColor(unsigned color) {
 }
 
 QFont ToQFont(const backend::TFontSpec& spec) {
-  QFont font;
-  font.setFamilies(FontFamiliesFor(spec.Name));
+  // Every property is the spec's or Qt's own default, none the application
+  // font's: a platform theme may change that one at any time (qt6ct does
+  // once the program runs), and a form's font must hold.
+  QFont font(FontFamiliesFor(spec.Name));
   // Height < 0 is the character height in pixels, > 0 the cell height.
   font.setPixelSize(spec.Height < 0 ? -spec.Height : (spec.Height > 0 ? spec.Height : 11));
   font.setBold(spec.Bold);
   font.setItalic(spec.Italic);
   font.setUnderline(spec.Underline);
   font.setStrikeOut(spec.StrikeOut);
+  font.setResolveMask(QFont::AllPropertiesResolved);
   return font;
 }
 

@@ -3,15 +3,18 @@
 // boxes) on QtForms (the window).
 #include <QApplication>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vcl/Backend.h"
 #include "vcl/qt/QtForms.h"
 #include "vcl/qt/QtStdCtrls.h"
+#include "vcl/qt/QtStyle.h"
 
 namespace vcl::qt {
 
@@ -22,14 +25,49 @@ namespace {
 
 TQtFormPeer& FormOf(backend::TFormPeer& parent) { return static_cast<TQtFormPeer&>(parent); }
 
+String Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// The package of Debian 12 that holds a Qt platform plugin: Wayland's in
+// qt6-wayland, VNC's in qt6-qpa-plugins, the others (X's among them) in
+// libqt6gui6 itself.
+String PackageOfPlugin(const String& plugin) {
+  if (plugin.rfind("wayland", 0) == 0) return "qt6-wayland";
+  return plugin == "vnc" ? "qt6-qpa-plugins" : "libqt6gui6";
+}
+
+// What failed when no platform could start, as the environment and Qt's
+// messages tell it: no display given; the plugin for the display given (or
+// the platform asked for) missing; or the display not answering.
+String NoWindowReason(const std::vector<String>& missingPlugins) {
+  const String platform = Env("QT_QPA_PLATFORM");
+  const String display = Env("DISPLAY"), wayland = Env("WAYLAND_DISPLAY");
+  if (platform.empty() && display.empty() && wayland.empty())
+    return "no display given (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+  for (const String& plugin : missingPlugins) {
+    const bool wanted = !platform.empty() ? platform.rfind(plugin, 0) == 0
+                                          : (plugin == "xcb" && !display.empty()) ||
+                                                (plugin == "wayland" && !wayland.empty());
+    if (wanted)
+      return "the Qt platform plugin \"" + plugin +
+             "\" is not installed (it comes with the package " + PackageOfPlugin(plugin) + ")";
+  }
+  if (!platform.empty()) return "the Qt platform \"" + platform + "\" did not start";
+  if (!display.empty()) return "display \"" + display + "\" does not answer";
+  return "Wayland display \"" + wayland + "\" does not answer";
+}
+
 // While QApplication starts, what Qt logs is held back: when no platform
-// can start (no display), Qt would advise reinstalling and abort; the
-// program says instead in one line what failed, and ends with status 1.
+// can start, Qt would advise reinstalling and abort; the program says
+// instead in one line what failed (NoWindowReason), and ends with status 1.
 // Once started, the held messages go out as they would have.
 class TStartUp {
  public:
-  explicit TStartUp(String failureLine) {
-    FFailureLine = std::move(failureLine);
+  TStartUp(String failurePrefix, String failureSuffix) {
+    FFailurePrefix = std::move(failurePrefix);
+    FFailureSuffix = std::move(failureSuffix);
     FHeld.clear();
     qInstallMessageHandler(&Hold);
   }
@@ -50,29 +88,26 @@ class TStartUp {
   };
   static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtFatalMsg) {
-      std::fprintf(stderr, "%s\n", FFailureLine.c_str());
+      std::fprintf(stderr, "%s%s.%s\n", FFailurePrefix.c_str(),
+                   NoWindowReason(MissingPlugins()).c_str(), FFailureSuffix.c_str());
       std::fflush(stderr);
       std::_Exit(1);
     }
     FHeld.push_back({type, context.category != nullptr ? context.category : "", message});
   }
-  static inline String FFailureLine;
+  // The platform plugins Qt looked for and did not find, in its order.
+  static std::vector<String> MissingPlugins() {
+    static const QRegularExpression notFound(
+        QStringLiteral("^Could not find the Qt platform plugin \"([^\"]+)\""));
+    std::vector<String> plugins;
+    for (const THeld& held : FHeld)
+      if (const QRegularExpressionMatch match = notFound.match(held.Message); match.hasMatch())
+        plugins.push_back(FromQ(match.captured(1)));
+    return plugins;
+  }
+  static inline String FFailurePrefix, FFailureSuffix;
   static inline std::vector<THeld> FHeld;
 };
-
-// What failed when no platform could start, as the environment tells it.
-String NoWindowReason() {
-  auto env = [](const char* name) {
-    const char* value = std::getenv(name);
-    return String(value != nullptr ? value : "");
-  };
-  if (!env("QT_QPA_PLATFORM").empty())
-    return "the Qt platform \"" + env("QT_QPA_PLATFORM") + "\" did not start";
-  if (env("DISPLAY").empty() && env("WAYLAND_DISPLAY").empty())
-    return "no display (DISPLAY is not set)";
-  if (!env("DISPLAY").empty()) return "display \"" + env("DISPLAY") + "\" does not answer";
-  return "Wayland display \"" + env("WAYLAND_DISPLAY") + "\" does not answer";
-}
 
 class TQtWidgetSet final : public backend::TWidgetSet {
  public:
@@ -90,14 +125,15 @@ class TQtWidgetSet final : public backend::TWidgetSet {
     }
     FArgv.push_back(nullptr);
     AnswerHelpOrVersion();
+    const bool styleNamed = !Env("QT_STYLE_OVERRIDE").empty() || StyleArgument();
     // Never deleted: windows may outlive main (the layer's application
     // object destroys its forms at exit).
     {
-      const TStartUp startUp(ProgramName() + ": cannot open a window: " + NoWindowReason() + "." +
-                             (FInfo.Comments.empty() ? "" : " " + FInfo.Comments));
+      const TStartUp startUp(ProgramName() + ": cannot open a window: ",
+                             FInfo.Comments.empty() ? "" : " " + FInfo.Comments);
       new QApplication(FArgc, FArgv.data());
     }
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    ChooseStyle(styleNamed);
     // The class library's default font (what a TFont starts as): an edit
     // field lays out its text in the application's font while it is being
     // made, before it takes its form's, which would load a second face.
@@ -159,6 +195,19 @@ class TQtWidgetSet final : public backend::TWidgetSet {
       }
       if (std::strcmp(FArgv[i], "--") == 0) break;
     }
+  }
+
+  // Whether Qt's -style option names a style (QApplication takes it out of
+  // the arguments as it starts).
+  bool StyleArgument() const {
+    for (int i = 1; i < FArgc; ++i) {
+      const std::string_view arg = FArgv[i];
+      if (arg == "--") break;
+      if (arg == "-style" || arg == "--style" || arg.rfind("-style=", 0) == 0 ||
+          arg.rfind("--style=", 0) == 0)
+        return true;
+    }
+    return false;
   }
 
   // Linux: the program's own arguments, for a main that did not pass them.

@@ -4,13 +4,13 @@
 # the way a person would take them: Tab to a field, Ctrl+C, and the
 # clipboard (xclip) while the program is still running. The scenarios are
 # those of the Windows build (tests/e2e/window_scenarios.sh).
-# Usage: scripts/e2e-window.sh [path/to/zorvel-keycalc]
+# Usage: tests/e2e/linux_window.sh [path/to/zorvel-keycalc]
 # Exit status: 0 passed, 1 failed, 77 skipped (Xvfb, xdotool or xclip missing).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-exe=${1:-$here/../build/default/zorvel-keycalc}
-. "$here/lib/xvfb.sh"
-. "$here/../tests/e2e/window_scenarios.sh"
+exe=${1:-$here/../../build/default/zorvel-keycalc}
+. "$here/../../scripts/lib/xvfb.sh"
+. "$here/window_scenarios.sh"
 
 if ! xvfb_have_tools Xvfb xdotool xclip; then
   echo "SKIP: Xvfb, xdotool and xclip are needed (scripts/setup.sh tests)"

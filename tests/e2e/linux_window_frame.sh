@@ -2,12 +2,12 @@
 # The calculator's window under a real window manager (openbox on a private
 # Xvfb): its outer size, frame included, is 599 x 410 and the frame's top
 # left corner is at 272, 109, as designed.
-# Usage: scripts/e2e-window-frame.sh [path/to/zorvel-keycalc]
+# Usage: tests/e2e/linux_window_frame.sh [path/to/zorvel-keycalc]
 # Exit status: 0 passed, 1 failed, 77 skipped (Xvfb, openbox or xdotool missing).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-exe=${1:-$here/../build/default/zorvel-keycalc}
-. "$here/lib/xvfb.sh"
+exe=${1:-$here/../../build/default/zorvel-keycalc}
+. "$here/../../scripts/lib/xvfb.sh"
 
 if ! xvfb_have_tools Xvfb openbox xdotool xprop xwininfo; then
   echo "SKIP: Xvfb, openbox, xdotool and x11-utils are needed (scripts/setup.sh tests)"

@@ -2,12 +2,12 @@
 # The calculator window as a screen reader hears it: the real program under
 # a private Xvfb with its own session and accessibility buses, its accessible
 # tree read through AT-SPI (tests/gui/accessibility.py).
-# Usage: scripts/e2e-accessibility.sh [path/to/zorvel-keycalc]
+# Usage: tests/e2e/linux_accessibility.sh [path/to/zorvel-keycalc]
 # Exit status: 0 passed, 1 failed, 77 skipped (Xvfb or the AT-SPI tools missing).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-exe=${1:-$here/../build/default/zorvel-keycalc}
-. "$here/lib/xvfb.sh"
+exe=${1:-$here/../../build/default/zorvel-keycalc}
+. "$here/../../scripts/lib/xvfb.sh"
 
 if ! xvfb_have_tools Xvfb dbus-daemon; then
   echo "SKIP: Xvfb and dbus-daemon are needed (scripts/setup.sh tests)"
@@ -17,5 +17,5 @@ fi
 
 xvfb_start 1024x768x24
 status=0
-/usr/bin/python3 "$here/../tests/gui/accessibility.py" "$exe" || status=$?
+/usr/bin/python3 "$here/../gui/accessibility.py" "$exe" || status=$?
 exit "$status"

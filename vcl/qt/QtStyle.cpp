@@ -1,0 +1,110 @@
+#include "vcl/qt/QtStyle.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+
+namespace vcl::qt {
+
+namespace {
+
+// WCAG 2 contrast ratio of two opaque colours, 1 to 21.
+double ContrastRatio(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto linear = [](double v) {
+      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// FROM, or the first of its mixes with the window's text (in twentieths)
+// that reaches 3:1 against the window (non-text contrast), in 8-bit channels.
+QColor ReadableAgainstWindow(const QColor& from, const QPalette& palette) {
+  const QColor window = palette.color(QPalette::Window);
+  const QColor text = palette.color(QPalette::WindowText);
+  constexpr int kSteps = 20;
+  for (int step = 0; step < kSteps; ++step) {
+    const double t = static_cast<double>(step) / kSteps;
+    const QColor mixed =
+        QColor::fromRgbF(static_cast<float>(from.redF() + (text.redF() - from.redF()) * t),
+                         static_cast<float>(from.greenF() + (text.greenF() - from.greenF()) * t),
+                         static_cast<float>(from.blueF() + (text.blueF() - from.blueF()) * t));
+    const QColor drawn(mixed.red(), mixed.green(), mixed.blue());
+    if (ContrastRatio(drawn, window) >= 3.0) return drawn;
+  }
+  return text;
+}
+
+// Fusion's outline of a check box or a field: the window's colour darkened
+// (about 2:1 in a light palette, 1.2:1 in a dark one); where it shows the
+// focus, the highlight darkened.
+QColor FusionOutline(const QPalette& palette, bool focus) {
+  if (!focus) return palette.color(QPalette::Window).darker(140);
+  QColor outline = palette.color(QPalette::Highlight).darker(125);
+  if (outline.value() > 160) outline.setHsl(outline.hue(), outline.saturation(), 160);
+  return outline;
+}
+
+// Fusion with its check boxes' outlines and its fields' borders drawn again
+// over Fusion's own, at Fusion's places, where Fusion's colour does not
+// reach 3:1 against the window: moved towards the window's text until it
+// does. Fusion shows the focus in the outline of a focused field and of a
+// check box focused by keyboard.
+class TReadableFusion final : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+    const bool focused = (option->state & State_HasFocus) != 0;
+    if (element == PE_IndicatorCheckBox)
+      Outline(*option, *painter, focused && (option->state & State_KeyboardFocusChange) != 0, 0);
+    else if (element == PE_FrameLineEdit)
+      Outline(*option, *painter, focused, 2);
+  }
+
+ private:
+  static void Outline(const QStyleOption& option, QPainter& painter, bool focus, int radius) {
+    const QColor fusion = FusionOutline(option.palette, focus);
+    const QColor readable = ReadableAgainstWindow(fusion, option.palette);
+    if (readable.rgb() == fusion.rgb()) return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.translate(0.5, 0.5);
+    painter.setPen(readable);
+    painter.setBrush(Qt::NoBrush);
+    const QRect rect = option.rect.adjusted(0, 0, -1, -1);
+    if (radius == 0)
+      painter.drawRect(rect);
+    else
+      painter.drawRoundedRect(rect, radius, radius);
+    painter.restore();
+  }
+};
+
+bool IsFusion(const QStyle* style) {
+  while (const auto* proxy = qobject_cast<const QProxyStyle*>(style)) style = proxy->baseStyle();
+  return style != nullptr &&
+         style->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+void ChooseStyle(bool styleNamed) {
+  QStyle* style = QApplication::style();
+  if (!styleNamed && style->name().compare(QStringLiteral("windows"), Qt::CaseInsensitive) == 0)
+    style = QStyleFactory::create(QStringLiteral("Fusion"));
+  // The proxy takes the style over; QApplication deletes only a style it owns.
+  if (IsFusion(style)) style = new TReadableFusion(style);
+  QApplication::setStyle(style);
+}
+
+}  // namespace vcl::qt
