@@ -15,19 +15,11 @@
 
 namespace {
 
-using keycode_test::BitwiseCrc;
-
 using keycode::DeriveKey;
 
 using keycode_test::AllJumpers;
+using keycode_test::ReferenceKey;
 using keycode_test::TJumpers;
-
-TEST(DeriveModeTest, JumpersSelectTheMode) {
-  EXPECT_EQ(keycode::DeriveMode(false, false), keycode::dmDecimal);
-  EXPECT_EQ(keycode::DeriveMode(true, false), keycode::dmCrcDigits);
-  EXPECT_EQ(keycode::DeriveMode(false, true), keycode::dmCrcChars);
-  EXPECT_EQ(keycode::DeriveMode(true, true), keycode::dmNone);
-}
 
 // ---------------------------------------------------------------------------
 // The key table: one expected key per jumper setting (both jumpers: always 0).
@@ -183,9 +175,9 @@ TEST(DeriveKeyTest, SuccessiveDerivationsAreIndependent) {
 }
 
 // ---------------------------------------------------------------------------
-// Random numbers against a digit-by-digit derivation written from the rules.
+// Random numbers against the reference derivation written from the rules.
 
-TEST(DeriveKeyTest, RandomNumbersMatchADigitByDigitDerivation) {
+TEST(DeriveKeyTest, RandomNumbersMatchTheReference) {
   std::mt19937 rng(20240531);
   constexpr std::string_view Alphabet = "0123456789012345678901234567890123456789 -";
   std::uniform_int_distribution<std::size_t> pick(0, Alphabet.size() - 1);
@@ -196,23 +188,10 @@ TEST(DeriveKeyTest, RandomNumbersMatchADigitByDigitDerivation) {
       text += Alphabet[pick(rng)];
     }
     SCOPED_TRACE(text);
-
-    std::uint64_t decimal = 0;
-    std::uint32_t crcDigits = 0;
-    std::uint32_t crcChars = 0;
-    const std::string_view judged = std::string_view(text).substr(0, 50);
-    for (std::size_t i = (judged.starts_with('+') ? 1 : 0); i < judged.size(); ++i) {
-      const char c = judged[i];
-      if (c >= '0' && c <= '9') {
-        decimal = (decimal * 10 + static_cast<unsigned>(c - '0')) % 0x100000000ULL;
-        crcDigits = BitwiseCrc(crcDigits, static_cast<std::uint8_t>(c - '0'));
-        crcChars = BitwiseCrc(crcChars, static_cast<std::uint8_t>(c));
-      }
+    for (const TJumpers& j : AllJumpers) {
+      SCOPED_TRACE(j.Name);
+      EXPECT_EQ(DeriveKey(text, j.Jumper4, j.Jumper5), ReferenceKey(text, j.Jumper4, j.Jumper5));
     }
-    EXPECT_EQ(DeriveKey(text, false, false), static_cast<std::uint32_t>(decimal));
-    EXPECT_EQ(DeriveKey(text, true, false), crcDigits);
-    EXPECT_EQ(DeriveKey(text, false, true), crcChars);
-    EXPECT_EQ(DeriveKey(text, true, true), 0U);
   }
 }
 

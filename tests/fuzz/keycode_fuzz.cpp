@@ -1,9 +1,8 @@
 // libFuzzer target: the fuzzer's bytes are a number as typed. Everything the
-// engine computes from it is compared with a slow reference written here
-// from the rules alone (on the engine tests' bitwise CRC): every jumper
-// setting, every output format, and a whole recalculation through the engine
-// tests' recording view.
-#include <algorithm>
+// engine computes from it is compared with a slow reference written from the
+// rules alone (the engine tests' reference key, and the renderings here):
+// every jumper setting, every output format, and a whole recalculation
+// through the engine tests' recording view.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,46 +19,11 @@
 
 namespace {
 
-using keycode_test::BitwiseCrc;
 using keycode_test::TRecordingView;
 using keycode_test::TViewEvent;
 
 // ---------------------------------------------------------------------------
 // Reference
-
-// Mode by jumpers: 0 decimal, 1 CRC of digit values, 2 CRC of character
-// codes, 3 none.
-std::optional<std::uint32_t> RefDerive(std::string_view text, bool jumper4, bool jumper5) {
-  const std::size_t judged = text.size() < 50 ? text.size() : 50;
-  std::uint64_t decimal = 0;  // kept below 2^32 by the modulo
-  std::uint32_t crcDigits = 0;
-  std::uint32_t crcChars = 0;
-  for (std::size_t i = 0; i < judged; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (i == 0 && c == '+') {
-      continue;
-    }
-    if (c == ' ' || c == '-') {
-      continue;
-    }
-    if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-    decimal = (decimal * 10U + (c - '0')) % 4294967296ULL;
-    crcDigits = BitwiseCrc(crcDigits, static_cast<std::uint8_t>(c - '0'));
-    crcChars = BitwiseCrc(crcChars, c);
-  }
-  if (jumper4 && jumper5) {
-    return 0U;
-  }
-  if (jumper4) {
-    return crcDigits;
-  }
-  if (jumper5) {
-    return crcChars;
-  }
-  return static_cast<std::uint32_t>(decimal);
-}
 
 std::string RefHex(std::uint64_t value, unsigned bits) {
   std::string out;
@@ -147,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const bool jumper4 : {false, true}) {
     for (const bool jumper5 : {false, true}) {
-      const std::optional<std::uint32_t> want = RefDerive(text, jumper4, jumper5);
+      const std::optional<std::uint32_t> want = keycode_test::ReferenceKey(text, jumper4, jumper5);
 
       const std::optional<std::uint32_t> got = keycode::DeriveKey(text, jumper4, jumper5);
       if (got != want) {
@@ -175,16 +139,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             expected.push_back(keycode_test::DecEvent(r, RefDec(masked, zeros)));
           }
         }
-        // The reads may come in any order, but all three before the first write.
-        const std::vector<TViewEvent> writes = view.EventsAfterInputs();
-        const std::vector<TViewEvent> reads(view.Events.begin(), view.Events.end() - writes.size());
-        for (const auto kind :
-             {TViewEvent::ReadNumber, TViewEvent::ReadJumper4, TViewEvent::ReadJumper5}) {
-          if (std::find_if(reads.begin(), reads.end(),
-                           [kind](const TViewEvent& e) { return e.Kind == kind; }) == reads.end()) {
-            Fail("Recalculate inputs", text, Show(view.Events), "number, jumpers before writes");
-          }
+        if (!view.InputsReadFirst()) {
+          Fail("Recalculate inputs", text, Show(view.Events), "number, jumpers before writes");
         }
+        const std::vector<TViewEvent> writes = view.EventsAfterInputs();
         if (writes != expected) {
           Fail("Recalculate", text, Show(writes), Show(expected));
         }
