@@ -36,22 +36,22 @@ struct TCodes {
 };
 
 // The key of the number in the input buffer under switches (TSwitch bits);
-// nothing for an incorrect number.
-std::optional<std::uint32_t> Key(unsigned switches) {
+// failure for an incorrect number.
+keycode::TDerivedKey Key(unsigned switches) {
   return keycode::DeriveKey(input, (switches & swJumper4) != 0, (switches & swJumper5) != 0);
 }
 
 // The codes of the number in the input buffer under switches, as the window
 // shows them; nothing for an incorrect number.
 std::optional<TCodes> Compute(unsigned switches) {
-  const std::optional<std::uint32_t> key = Key(switches);
-  if (!key) {
+  const keycode::TDerivedKey key = Key(switches);
+  if (!key.Correct) {
     return std::nullopt;
   }
   TCodes codes;
   for (std::size_t row = 0; row < Rows; ++row) {
     const unsigned bits = keycode::KeyFormats[row].Bits;
-    const std::uint64_t value = keycode::MaskToWidth(*key, bits);
+    const std::uint64_t value = keycode::MaskToWidth(key.Key, bits);
     codes.Hex[row] = keycode::FormatHexCode(value, bits);
     codes.Dec[row] = keycode::FormatDecCode(value, (switches & swLeadingZeros) != 0);
   }

@@ -2,7 +2,6 @@
 // cut, and the key register being reset for every derivation.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -16,6 +15,7 @@
 namespace {
 
 using keycode::DeriveKey;
+using keycode::TDerivedKey;
 
 using keycode_test::AllJumpers;
 using keycode_test::ReferenceKey;
@@ -43,9 +43,7 @@ TEST_P(KeyTableTest, EveryJumperSettingGivesItsKey) {
   for (std::size_t i = 0; i < AllJumpers.size(); ++i) {
     const TJumpers& j = AllJumpers[i];
     SCOPED_TRACE(j.Name);
-    const std::optional<std::uint32_t> key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
-    ASSERT_TRUE(key.has_value());
-    EXPECT_EQ(*key, expected[i]) << std::hex << "got 0x" << *key << ", want 0x" << expected[i];
+    EXPECT_EQ(DeriveKey(c.Text, j.Jumper4, j.Jumper5), (TDerivedKey{expected[i], true}));
   }
 }
 
@@ -77,10 +75,10 @@ TEST_P(ValidityTest, SameVerdictUnderEveryJumperSetting) {
   const TValidityCase& c = GetParam();
   for (const TJumpers& j : AllJumpers) {
     SCOPED_TRACE(j.Name);
-    const std::optional<std::uint32_t> key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
-    EXPECT_EQ(key.has_value(), c.Valid);
-    if (key && j.Jumper4 && j.Jumper5) {
-      EXPECT_EQ(*key, 0U) << "both jumpers set: a valid number gives key 0";
+    const TDerivedKey key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
+    EXPECT_EQ(key.Correct, c.Valid);
+    if (!key.Correct || (j.Jumper4 && j.Jumper5)) {
+      EXPECT_EQ(key.Key, 0U) << "an incorrect number, or both jumpers set: key 0";
     }
   }
 }
@@ -155,8 +153,8 @@ TEST(DeriveKeyTest, KeyComesFromTheFirstFiftyCharactersOnly) {
     SCOPED_TRACE(c.Why);
     for (const TJumpers& j : AllJumpers) {
       SCOPED_TRACE(j.Name);
-      const std::optional<std::uint32_t> key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
-      ASSERT_TRUE(key.has_value());
+      const TDerivedKey key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
+      EXPECT_TRUE(key.Correct);
       EXPECT_EQ(key, DeriveKey(c.SameKeyAs, j.Jumper4, j.Jumper5));
     }
   }
@@ -166,12 +164,13 @@ TEST(DeriveKeyTest, KeyComesFromTheFirstFiftyCharactersOnly) {
 // Every derivation starts from key 0: nothing carries over from the last one.
 
 TEST(DeriveKeyTest, SuccessiveDerivationsAreIndependent) {
-  EXPECT_EQ(DeriveKey("99999", false, false), 99999U);
-  EXPECT_EQ(DeriveKey("1", false, false), 1U);
-  EXPECT_FALSE(DeriveKey("12x", false, false).has_value());
-  EXPECT_EQ(DeriveKey("3", false, false), 3U) << "a failed derivation must not leak either";
-  EXPECT_EQ(DeriveKey("123456789", false, true), 0x89A1897FU);
-  EXPECT_EQ(DeriveKey("0", false, true), 0xD4326D90U);
+  EXPECT_EQ(DeriveKey("99999", false, false), (TDerivedKey{99999, true}));
+  EXPECT_EQ(DeriveKey("1", false, false), (TDerivedKey{1, true}));
+  EXPECT_EQ(DeriveKey("12x", false, false), (TDerivedKey{0, false}));
+  EXPECT_EQ(DeriveKey("3", false, false), (TDerivedKey{3, true}))
+      << "a failed derivation must not leak either";
+  EXPECT_EQ(DeriveKey("123456789", false, true), (TDerivedKey{0x89A1897F, true}));
+  EXPECT_EQ(DeriveKey("0", false, true), (TDerivedKey{0xD4326D90, true}));
 }
 
 // ---------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -67,12 +66,12 @@ std::uint64_t RefMask(std::uint64_t value, unsigned bits) {
   std::abort();
 }
 
-std::string Show(std::optional<std::uint32_t> key) {
-  if (!key) {
+std::string Show(keycode::TDerivedKey derived) {
+  if (!derived.Correct) {
     return "(failure)";
   }
   char text[16];
-  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(*key));
+  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(derived.Key));
   return text;
 }
 
@@ -111,14 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const bool jumper4 : {false, true}) {
     for (const bool jumper5 : {false, true}) {
-      const std::optional<std::uint32_t> want = keycode_test::ReferenceKey(text, jumper4, jumper5);
+      const keycode::TDerivedKey want = keycode_test::ReferenceKey(text, jumper4, jumper5);
 
-      const std::optional<std::uint32_t> got = keycode::DeriveKey(text, jumper4, jumper5);
+      const keycode::TDerivedKey got = keycode::DeriveKey(text, jumper4, jumper5);
       if (got != want) {
         Fail("DeriveKey", text, Show(got), Show(want));
       }
-      if (want) {
-        CheckRenderings(*want, text);
+      if (want.Correct) {
+        CheckRenderings(want.Key, text);
       }
 
       // A whole recalculation, for both positions of the leading-zeros switch.
@@ -126,13 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TRecordingView view(std::string(text), jumper4, jumper5, zeros);
         keycode::Recalculate(view);
         std::vector<TViewEvent> expected;
-        if (!want) {
+        if (!want.Correct) {
           expected.push_back(keycode_test::StatusEvent("Incorrect number"));
         } else {
           expected.push_back(keycode_test::StatusEvent(""));
           for (std::size_t row = 0; row < keycode::KeyFormats.size(); ++row) {
             const unsigned bits = keycode::KeyFormats[row].Bits;
-            const std::uint64_t masked = RefMask(*want, bits);
+            const std::uint64_t masked = RefMask(want.Key, bits);
             const int r = static_cast<int>(row);
             expected.push_back(keycode_test::HexEvent(r, RefHex(masked, bits)));
             expected.push_back(keycode_test::LeadingZerosRead());
