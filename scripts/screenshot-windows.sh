@@ -19,7 +19,6 @@ number=${2:-+71234567890}
 build_dir=build/windows
 . scripts/lib/xvfb.sh
 . scripts/lib/wine.sh
-. scripts/lib/wine-dpi.sh
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target zorvel-keycalc >/dev/null
@@ -29,14 +28,8 @@ exe=$(find "$build_dir" -name zorvel-keycalc.exe | head -1)
 xvfb_start 1600x1200x24
 trap 'wine_close_app; wine_stop; xvfb_stop' EXIT
 # Wine's desktop process must draw on this display.
-if [ "$dpi" = 96 ]; then
-  wine_env "$build_dir"
-  wine_restart
-else
-  wine_dpi_env "$build_dir" "$dpi"
-  wine_stop
-  wine_dpi_start
-fi
+wine_env "$build_dir" "$dpi"
+wine_restart
 wine_launch "$exe" || { echo "screenshot-windows.sh: no window appeared" >&2; exit 1; }
 xdotool type --delay 20 "$number"
 sleep 0.5

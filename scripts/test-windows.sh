@@ -12,7 +12,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/xvfb.sh
 . scripts/lib/wine.sh
-. scripts/lib/wine-dpi.sh
 
 build_dir=build/windows
 cmake --preset windows >/dev/null
@@ -21,18 +20,19 @@ cmake --build --preset windows
 # Two prefixes: the build tree's own at 96 dpi, and one at 144 dpi for the
 # scaling tests; each server draws on our display.
 stop_wine() {
-  wine_dpi_env "$build_dir" 144
-  wine_stop
-  wine_env "$build_dir"
-  wine_stop
+  local dpi
+  for dpi in 144 96; do
+    wine_env "$build_dir" "$dpi"
+    wine_stop
+  done
 }
-trap 'stop_wine; xvfb_stop' EXIT
 if xvfb_have_tools Xvfb && xvfb_start 1280x1024x24; then
   export ZORVEL_WINE_DISPLAY=$DISPLAY
 fi
-wine_dpi_env "$build_dir" 144
-wine_stop
-wine_dpi_start
-wine_env "$build_dir"
-wine_restart
+# After xvfb_start, which sets its own.
+trap 'stop_wine; xvfb_stop' EXIT
+for dpi in 144 96; do
+  wine_env "$build_dir" "$dpi"
+  wine_restart
+done
 ctest --preset windows "$@"

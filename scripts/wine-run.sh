@@ -2,7 +2,7 @@
 # Runs a Windows program under Wine with the build tree's private prefix:
 #   scripts/wine-run.sh [--build-dir DIR] [--dpi DPI] PROGRAM.exe [ARGS...]
 # Without --build-dir the prefix of build/windows is used; with --dpi (other
-# than 96) the prefix of that DPI beside it (scripts/lib/wine-dpi.sh). ctest
+# than 96) the prefix of that DPI beside it (scripts/lib/wine.sh). ctest
 # calls this as the cross-compiling emulator; scripts/test-windows.sh starts
 # the Wine servers beforehand so that no Wine process is left holding
 # ctest's pipes.
@@ -20,13 +20,6 @@ while [ $# -gt 0 ]; do
 done
 # shellcheck source=lib/wine.sh
 . "$here/lib/wine.sh"
-# shellcheck source=lib/wine-dpi.sh
-. "$here/lib/wine-dpi.sh"
-if [ "$dpi" = 96 ]; then
-  wine_env "$build_dir"
-  [ -f "$WINEPREFIX/system.reg" ] || wine_start
-else
-  wine_dpi_env "$build_dir" "$dpi"
-  [ -f "$WINEPREFIX/system.reg" ] || wine_dpi_start
-fi
+wine_env "$build_dir" "$dpi"
+[ -f "$WINEPREFIX/system.reg" ] || wine_start
 exec "$WINE" "$@"

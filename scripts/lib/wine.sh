@@ -1,8 +1,12 @@
 # Wine for the Windows build: a private prefix in the build tree, quiet, and
 # offline (no Mono or Gecko downloads). Source this file, then:
-#   wine_env BUILD_DIR   export WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES, WINE,
-#                        and FONTCONFIG_FILE: Wine's fonts (wine-fonts.conf)
-#   wine_start           create the prefix if missing, start the server
+#   wine_env BUILD_DIR [DPI]  export WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES,
+#                        WINE, FONTCONFIG_FILE (Wine's fonts: wine-fonts.conf)
+#                        and WINE_DPI: the prefix BUILD_DIR/wineprefix at 96
+#                        dpi (the default), BUILD_DIR/wineprefix-DPI, whose
+#                        screen has that DPI, at any other
+#   wine_start           create the prefix if missing, give it its DPI, start
+#                        the server
 #   wine_stop            stop the server and every Wine process of the prefix
 #   wine_restart         wine_stop, then wine_start
 #   wine_launch PROGRAM.exe  start a window program (WINE_APP_PID), wait
@@ -12,7 +16,16 @@
 # Window programs of one server share Wine's desktop process, which draws on
 # the X display of the program that started it (or on none, if started
 # without DISPLAY). Start the X server and export DISPLAY first; a script
-# that brings its own X server uses wine_restart.
+# that brings its own X server restarts the server on it. For a test that
+# may run alone or under scripts/test-windows.sh (which starts the servers
+# on its display and says so in ZORVEL_WINE_DISPLAY), with xvfb.sh sourced:
+#   wine_display GEOMETRY  DISPLAY: ZORVEL_WINE_DISPLAY, else a private Xvfb
+#                        of that geometry (WINE_OWN_DISPLAY=1)
+#   wine_serve           wine_start, on our own display wine_restart
+#   wine_leave           at exit: end the program, and on our own display the
+#                        server and the display
+# Wine reads the DPI (LogPixels) when its server starts: wine_start restarts
+# a server that ran with another value.
 # The server and Wine's background processes inherit the standard streams of
 # whoever starts them first, so wine_start gives them /dev/null: otherwise a
 # caller reading the pipes (ctest, $(...)) waits for them to exit.
@@ -37,9 +50,11 @@ wine_find() {
 
 wine_env() {
   local build_dir=$1
+  WINE_DPI=${2:-96}
   mkdir -p "$build_dir"
   WINEPREFIX="$(cd "$build_dir" && pwd)/wineprefix"
-  export WINEPREFIX
+  [ "$WINE_DPI" = 96 ] || WINEPREFIX="$WINEPREFIX-$WINE_DPI"
+  export WINEPREFIX WINE_DPI
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEARCH=win64
@@ -76,6 +91,14 @@ wine_start() {
   # processes; returns once they are up.
   "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
   "$WINE" wineboot </dev/null >/dev/null 2>&1 || true
+  # A new prefix has 96 dpi.
+  [ "$WINE_DPI" != 96 ] || return 0
+  local key='HKCU\Control Panel\Desktop'
+  if ! "$WINE" reg query "$key" /v LogPixels </dev/null 2>/dev/null |
+    grep -qw "$(printf '0x%x' "$WINE_DPI")"; then
+    "$WINE" reg add "$key" /v LogPixels /t REG_DWORD /d "$WINE_DPI" /f </dev/null >/dev/null 2>&1
+    wine_restart
+  fi
 }
 
 wine_stop() {
@@ -86,6 +109,31 @@ wine_stop() {
 wine_restart() {
   wine_stop
   wine_start
+}
+
+WINE_OWN_DISPLAY=0
+
+wine_display() {
+  if [ -n "${ZORVEL_WINE_DISPLAY-}" ]; then
+    export DISPLAY=$ZORVEL_WINE_DISPLAY
+  else
+    xvfb_start "$1" || return 1
+    WINE_OWN_DISPLAY=1
+  fi
+}
+
+# Wine's desktop process must draw on our display, not on the one a running
+# server's was started on.
+wine_serve() {
+  if [ "$WINE_OWN_DISPLAY" = 1 ]; then wine_restart; else wine_start; fi
+}
+
+wine_leave() {
+  wine_close_app
+  if [ "$WINE_OWN_DISPLAY" = 1 ]; then
+    wine_stop
+    xvfb_stop
+  fi
 }
 
 WINE_APP_PID=""

@@ -8,7 +8,8 @@
 # The server runs with -noreset (it must not reset when its last client
 # leaves), on a display number it chooses itself (-displayfd), with no access
 # control, no listening TCP socket, 96 dpi. xvfb_start returns once the server
-# answers requests, and fails (status 1) if it cannot start.
+# answers requests and is still running a moment later (a few attempts), and
+# fails (status 1) if it cannot start.
 # xvfb_launch PROGRAM TITLE_REGEX starts PROGRAM on that display (in the
 # background, XVFB_APP_PID; with a private XDG_RUNTIME_DIR) and waits until a
 # window whose title matches appears, then focuses it (XVFB_APP_WINDOW);
@@ -73,8 +74,24 @@ xvfb_stop() {
 }
 
 xvfb_start() {
-  local geometry="${1:-1024x768x24}" fdfile n="" tries
+  local _
   command -v Xvfb >/dev/null 2>&1 || { echo "xvfb.sh: Xvfb is not installed" >&2; return 1; }
+  # The display that answers may be another job's, started on the same
+  # number a moment earlier while ours gave up: ours must still be running
+  # a moment later.
+  for _ in 1 2 3 4 5; do
+    if _xvfb_start_once "${1:-1024x768x24}"; then
+      sleep 0.3
+      kill -0 "$XVFB_PID" 2>/dev/null && return 0
+    fi
+    xvfb_stop
+  done
+  echo "xvfb.sh: could not start Xvfb" >&2
+  return 1
+}
+
+_xvfb_start_once() {
+  local geometry=$1 fdfile n="" tries
   # The server picks a free display number itself and writes it to fd 3
   # once it accepts connections: no race with other servers starting now.
   fdfile=$(mktemp)
@@ -94,8 +111,6 @@ xvfb_start() {
     export DISPLAY=":$n"
     return 0
   fi
-  xvfb_stop
-  echo "xvfb.sh: could not start Xvfb" >&2
   return 1
 }
 

@@ -1,6 +1,6 @@
 # The calculator window's end-to-end scenarios, one table for every build:
 # the Linux program under Xvfb (scripts/e2e-window.sh) and the Windows
-# program under Wine (tests/windows/keycalc_e2e.sh). Each scenario starts
+# program under Wine (tests/e2e/windows_keycalc.sh). Each scenario starts
 # the program afresh, types into the number field (focused, its text
 # selected), presses keys, then copies the focused field with Ctrl+C and
 # compares the clipboard, as a person would read a result.

@@ -1,7 +1,7 @@
 // The layer's test form (tests/gui/TestForm.dfm) as a Windows program whose
 // number field's handler throws when the text ends with "!", and otherwise
 // shows the text in its label: the exception display, driven from outside
-// by exception_box.sh.
+// by tests/e2e/windows_exception_box.sh.
 #include "../gui/test_form.h"
 
 TTestForm* TestForm = nullptr;

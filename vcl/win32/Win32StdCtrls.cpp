@@ -1,6 +1,7 @@
 #include "Win32StdCtrls.h"
 
 #include "Utf16.h"
+#include "Win32Accessible.h"
 
 namespace vcl::win32 {
 
@@ -51,6 +52,14 @@ LRESULT TWin32Edit::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_PASTE:
       Paste();
       return 0;
+    case WM_GETOBJECT: {
+      LRESULT object = 0;
+      if (!FAccessibleName.empty() &&
+          AnswerWithName(FHandle, FAccessibleName, wParam, lParam, object)) {
+        return object;
+      }
+      return CallWindowProcW(FOriginal, FHandle, msg, wParam, lParam);
+    }
     default:
       return CallWindowProcW(FOriginal, FHandle, msg, wParam, lParam);
   }
@@ -105,6 +114,11 @@ int TWin32Edit::SelLength() const {
 
 void TWin32Edit::SetSelection(int start, int length) {
   SendMessageW(FHandle, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(start + length));
+}
+
+void TWin32Edit::SetAccessibleName(const backend::String& name) {
+  const std::wstring wide = Widen(name);
+  FAccessibleName = AnnotateAccessibleName(FHandle, wide) ? std::wstring() : wide;
 }
 
 // ---- check boxes ----

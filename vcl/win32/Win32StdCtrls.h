@@ -2,6 +2,8 @@
 // (check box) windows on a form.
 #pragma once
 
+#include <string>
+
 #include "Win32Controls.h"
 
 namespace vcl::win32 {
@@ -23,6 +25,9 @@ class TWin32Edit final : public TChildPeer<backend::TEditPeer> {
   int SelStart() const override;
   int SelLength() const override;
   void SetSelection(int start, int length) override;
+  // The layer names every edit field (check boxes and labels keep their
+  // captions): see Win32Accessible.h.
+  void SetAccessibleName(const backend::String& name) override;
 
  private:
   static LRESULT CALLBACK SubclassProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
@@ -30,6 +35,9 @@ class TWin32Edit final : public TChildPeer<backend::TEditPeer> {
   void Paste();
 
   WNDPROC FOriginal = nullptr;
+  // The name this window tells screen readers itself (WM_GETOBJECT), where
+  // the system took no annotation; empty otherwise.
+  std::wstring FAccessibleName;
 };
 
 class TWin32CheckBox final : public TChildPeer<backend::TCheckBoxPeer> {

@@ -2,35 +2,35 @@
 # The layer's exception display under Wine, end to end: in throwing_form.exe
 # an edit field's handler throws when the text ends with "!". Typing "ab!"
 # must show the exception's message in a message box titled with the
-# program's name; after OK the program goes on: typing on (at the end of
-# the field) runs the handler again, whose label then shows the text. The
-# box and the label are read from outside with window_layout.exe.
-#   exception_box.sh BUILD_DIR THROWING_FORM.exe WINDOW_LAYOUT.exe
-# Exits 77 (skipped) when Xvfb or xdotool is missing. Uses the X display in
-# ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else starts its
-# own Xvfb and restarts the Wine server on it.
+# program's name, its text not clipped; after OK the program goes on:
+# typing on (at the end of the field) runs the handler again, whose label
+# then shows the text. The box and the label are read from outside with
+# window_layout.exe (tests/windows), the box's text also in a screenshot.
+#   windows_exception_box.sh BUILD_DIR THROWING_FORM.exe WINDOW_LAYOUT.exe [DPI]
+# With DPI (other than 96) it runs in the Wine prefix of that DPI
+# (scripts/lib/wine.sh), where the program scales its window and the box.
+# Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing. Uses the X
+# display in ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else
+# starts its own Xvfb and restarts the Wine server on it.
 set -uo pipefail
 build_dir=$1
 program=$2
 window_layout=$3
+dpi=${4:-96}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
 
-xvfb_have_tools Xvfb xdotool || {
-  echo "exception_box: Xvfb or xdotool missing: skipped"
+xvfb_have_tools Xvfb xdotool import convert || {
+  echo "windows_exception_box: Xvfb, xdotool or ImageMagick missing: skipped"
   exit 77
 }
-wine_env "$build_dir"
-if [ -n "${ZORVEL_WINE_DISPLAY-}" ]; then
-  export DISPLAY=$ZORVEL_WINE_DISPLAY
-  wine_start
-else
-  xvfb_start 1024x768x24 || exit 1
-  wine_restart # Wine's desktop process must draw on our display
-fi
+wine_display 1280x1024x24 || exit 1
+out=$(mktemp -d)
+trap 'wine_leave; rm -rf "$out"' EXIT
+wine_env "$build_dir" "$dpi"
+wine_serve
 xdo() { timeout 10 xdotool "$@"; }
-trap 'wine_close_app; xvfb_stop' EXIT
 
 fail() {
   echo "FAIL $*"
@@ -62,6 +62,25 @@ grep -qP '^window\t.*\t\Q'"$name"'\E$' <<<"$box" || fail "box not titled '$name'
 grep -qP '^Static\t.*\tCannot take "ab!"$' <<<"$box" ||
   fail "box without the exception's message:"$'\n'"$box"
 echo "ok   the handler's exception is shown in a box titled '$name'"
+
+# Its text whole, in a screenshot of the box (its X window bears its title);
+# until the box is painted, its text is not drawn.
+python3=$(command -v /usr/bin/python3 python3 | head -1)
+box_window=$(xdo search --onlyvisible --name "^$name\$" | head -1)
+[ -n "$box_window" ] || fail "no X window of the box"
+printf '%s\n' "$box" >"$out/box.txt"
+whole=0
+for _ in $(seq 1 50); do
+  if import -window "$box_window" "$out/box.png" &&
+    checked=$("$python3" "$root/tests/windows/box_check.py" "$out/box.txt" "$out/box.png" \
+      'Cannot take "ab!"'); then
+    whole=1
+    break
+  fi
+  sleep 0.1
+done
+[ "$whole" = 1 ] || fail "the box's text at $dpi dpi: $checked"$'\n'"$box"
+echo "ok   at $dpi dpi: $checked"
 
 xdo key Return
 wait_for '#32770' gone || fail "the box did not close on Enter"

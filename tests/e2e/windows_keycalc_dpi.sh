@@ -4,7 +4,7 @@
 # 144 dpi the window and every control are 1.5 times as large, and nothing
 # is clipped (tests/windows/dpi_check.py compares the two); at both, the
 # codes' zeros and dashes are drawn apart (tests/windows/legibility_check.py).
-#   keycalc_dpi.sh BUILD_DIR PROGRAM.exe WINDOW_LAYOUT.exe
+#   windows_keycalc_dpi.sh BUILD_DIR PROGRAM.exe WINDOW_LAYOUT.exe
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing. Uses the X
 # display in ZORVEL_WINE_DISPLAY (both Wine servers already running on it) if
 # set, else starts its own Xvfb and restarts the Wine servers on it.
@@ -15,21 +15,14 @@ window_layout=$3
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
-. "$root/scripts/lib/wine-dpi.sh"
 
 xvfb_have_tools Xvfb xdotool import convert || {
-  echo "keycalc_dpi: Xvfb, xdotool or ImageMagick missing: skipped"
+  echo "windows_keycalc_dpi: Xvfb, xdotool or ImageMagick missing: skipped"
   exit 77
 }
-if [ -n "${ZORVEL_WINE_DISPLAY-}" ]; then
-  export DISPLAY=$ZORVEL_WINE_DISPLAY
-  restart=0
-else
-  xvfb_start 1280x1024x24 || exit 1
-  restart=1
-fi
+wine_display 1280x1024x24 || exit 1
 out=$(mktemp -d)
-trap 'wine_close_app; [ "$restart" = 0 ] || wine_stop; xvfb_stop; rm -rf "$out"' EXIT
+trap 'wine_leave; rm -rf "$out"' EXIT
 # ZORVEL_DPI_OUTPUT=DIR keeps the layouts and screenshots there.
 keep() { [ -z "${ZORVEL_DPI_OUTPUT-}" ] || cp "$out"/* "$ZORVEL_DPI_OUTPUT"/; }
 
@@ -37,21 +30,15 @@ keep() { [ -z "${ZORVEL_DPI_OUTPUT-}" ] || cp "$out"/* "$ZORVEL_DPI_OUTPUT"/; }
 # $out/DPI.txt and $out/DPI.png, in the prefix of that DPI.
 layout() {
   local dpi=$1
-  if [ "$dpi" = 96 ]; then
-    wine_env "$build_dir"
-    [ "$restart" = 0 ] || wine_stop
-    wine_start
-  else
-    wine_dpi_env "$build_dir" "$dpi"
-    [ "$restart" = 0 ] || wine_stop
-    wine_dpi_start
-  fi
+  wine_env "$build_dir" "$dpi"
+  wine_serve
   wine_launch "$program" || return 1
   sleep 0.5 # painted
   timeout 20 "$WINE" "$window_layout" </dev/null 2>&1 | tr -d '\r' >"$out/$dpi.txt"
   import -window "$WINE_APP_WINDOW" "$out/$dpi.png"
   wine_close_app
-  [ "$restart" = 0 ] || wine_stop
+  # On our own display, no server of the first prefix outlives the test.
+  [ "$WINE_OWN_DISPLAY" = 0 ] || wine_stop
 }
 
 layout 96 || exit 1

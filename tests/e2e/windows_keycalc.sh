@@ -3,10 +3,10 @@
 # Wine and Xvfb: the end-to-end scenarios every build runs
 # (tests/e2e/window_scenarios.sh), then what only this build can show: the
 # labels' texts read from outside, and Alt+F4 ending the program.
-#   keycalc_e2e.sh BUILD_DIR PROGRAM.exe WINDOW_LAYOUT.exe [DPI]
-# WINDOW_LAYOUT.exe lists the window's controls with their texts (labels
-# too). With DPI (other than 96) it runs in the Wine prefix of that DPI
-# (scripts/lib/wine-dpi.sh), where the window is scaled.
+#   windows_keycalc.sh BUILD_DIR PROGRAM.exe WINDOW_LAYOUT.exe [DPI]
+# WINDOW_LAYOUT.exe (tests/windows) lists the window's controls with their
+# texts (labels too). With DPI (other than 96) it runs in the Wine prefix of
+# that DPI (scripts/lib/wine.sh), where the window is scaled.
 # Exits 77 (skipped) when Xvfb, xdotool or xclip is missing. Uses the X
 # display in ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else
 # starts its own Xvfb and restarts the Wine server on it.
@@ -18,48 +18,22 @@ dpi=${4:-96}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
-. "$root/scripts/lib/wine-dpi.sh"
 . "$root/tests/e2e/window_scenarios.sh"
 
 xvfb_have_tools Xvfb xdotool xclip || {
-  echo "keycalc_e2e: Xvfb, xdotool or xclip missing: skipped"
+  echo "windows_keycalc: Xvfb, xdotool or xclip missing: skipped"
   exit 77
 }
-# A display of our own: xvfb_start can be answered by a server another job
-# started on the same number a moment earlier, while ours then gives up; so
-# ours must still be running a moment later.
-own_display() {
-  local attempt
-  for attempt in 1 2 3 4 5; do
-    xvfb_start 1280x1024x24 || return 1
-    sleep 0.3
-    kill -0 "$XVFB_PID" 2>/dev/null && return 0
-    xvfb_stop
-  done
-  return 1
-}
-if [ -n "${ZORVEL_WINE_DISPLAY-}" ]; then
-  # scripts/test-windows.sh started the X server and Wine on it.
-  export DISPLAY=$ZORVEL_WINE_DISPLAY
-else
-  own_display || exit 1
-fi
+wine_display 1280x1024x24 || exit 1
+trap wine_leave EXIT
 # No X client may wait forever on a program that stopped answering.
 xdo() { timeout 10 xdotool "$@"; }
-if [ "$dpi" = 96 ]; then
-  wine_env "$build_dir"
-  [ -n "${ZORVEL_WINE_DISPLAY-}" ] || wine_stop # its desktop must draw on our display
-  wine_start
-else
-  wine_dpi_env "$build_dir" "$dpi"
-  [ -n "${ZORVEL_WINE_DISPLAY-}" ] || wine_stop
-  wine_dpi_start
-fi
+wine_env "$build_dir" "$dpi"
+wine_serve
+
 # The window's layout and texts; the first line is the window's own, with
 # where its client area starts (Wine draws the frame inside the X window).
 layout() { timeout 20 "$WINE" "$window_layout" </dev/null 2>&1 | tr -d '\r'; }
-
-trap 'wine_close_app; xvfb_stop' EXIT
 
 scenario_origin=""
 scenario_dpi=$dpi

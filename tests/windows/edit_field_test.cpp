@@ -1,0 +1,158 @@
+// The calculator's form on the Win32 backend, in this process, as a screen
+// reader and the clipboard meet it:
+// - every control read through oleacc (AccessibleObjectFromWindow, on the
+//   form's own thread: Wine's oleacc answers only in-process): each edit
+//   field named as the layer names it, with the role of editable text and
+//   its text as its value; check boxes and labels named by their captions;
+// - a paste with text after its line break keeps the first line, by the
+//   layer's rule (Wine's own edit procedure would keep a text after a lone
+//   CR).
+// Run in the 96-dpi prefix, and in the 144-dpi one with ZORVEL_TEST_DPI=144,
+// where the form is scaled before the layer names its fields.
+
+// The layer's headers first: <windows.h> defines macros of the same names
+// as some of its constants (DEFAULT_CHARSET).
+#include "Unit1.h"
+// The backend, with <windows.h>; the GUIDs of <oleacc.h> defined here.
+#include <gtest/gtest.h>
+#include <initguid.h>
+#include <oleacc.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "vcl/win32/Utf16.h"
+#include "vcl/win32/Win32Controls.h"
+
+namespace {
+
+using vcl::win32::Narrow;
+
+int ExpectedDpi() {
+  const char* dpi = std::getenv("ZORVEL_TEST_DPI");
+  return dpi != nullptr ? std::atoi(dpi) : 96;
+}
+
+HWND HandleOf(const TControl& control) {
+  return dynamic_cast<vcl::win32::TWin32Child&>(*control.Peer()).Handle();
+}
+
+// What a screen reader reads of a window's client object.
+struct TAccessibleRead {
+  HRESULT Found = E_FAIL;
+  std::string Name, Value;
+  long Role = 0;
+};
+
+std::string Take(BSTR text) {
+  std::string narrow = text != nullptr ? Narrow(std::wstring(text, SysStringLen(text))) : "";
+  SysFreeString(text);
+  return narrow;
+}
+
+TAccessibleRead ReadAccessible(HWND hwnd) {
+  TAccessibleRead read;
+  IAccessible* object = nullptr;
+  read.Found = AccessibleObjectFromWindow(hwnd, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                          reinterpret_cast<void**>(&object));
+  if (FAILED(read.Found)) return read;
+  VARIANT self;
+  VariantInit(&self);
+  self.vt = VT_I4;
+  self.lVal = CHILDID_SELF;
+  BSTR text = nullptr;
+  if (SUCCEEDED(object->get_accName(self, &text))) read.Name = Take(text);
+  text = nullptr;
+  if (SUCCEEDED(object->get_accValue(self, &text))) read.Value = Take(text);
+  VARIANT role;
+  VariantInit(&role);
+  if (SUCCEEDED(object->get_accRole(self, &role)) && role.vt == VT_I4) read.Role = role.lVal;
+  VariantClear(&role);
+  object->Release();
+  return read;
+}
+
+class EditFieldTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Form1->Show();
+    Application->ProcessMessages();
+  }
+  void TearDown() override {
+    delete Form1;
+    CoUninitialize();
+  }
+};
+
+// Row and column, as on every platform; the number field by its label.
+TEST_F(EditFieldTest, ScreenReadersHearEachFieldByTheLayersName) {
+  ASSERT_EQ(Form1->PixelsPerInch, ExpectedDpi()) << "run in the prefix of that DPI";
+  Form1->Edit1->Text = "+71234567890";
+  std::vector<std::pair<TEdit*, std::string>> fields = {{Form1->Edit1, "Phone num:"}};
+  // ROW LABEL, its HEX field, its DEC field
+  const std::vector<std::tuple<std::string, TEdit*, TEdit*>> rows = {
+      {"DS1990 mode:", Form1->Edit8, Form1->Edit2}, {"Wg26 mode:", Form1->Edit9, Form1->Edit3},
+      {"Wg34 mode:", Form1->Edit10, Form1->Edit4},  {"Wg37 mode:", Form1->Edit11, Form1->Edit5},
+      {"Wg40 mode:", Form1->Edit12, Form1->Edit6},  {"Wg42 mode:", Form1->Edit13, Form1->Edit7}};
+  for (const auto& [row, hex, dec] : rows) {
+    fields.emplace_back(hex, row + " HEX");
+    fields.emplace_back(dec, row + " DEC");
+  }
+  for (const auto& [field, name] : fields) {
+    const TAccessibleRead read = ReadAccessible(HandleOf(*field));
+    ASSERT_TRUE(SUCCEEDED(read.Found)) << field->Name << ": " << std::hex << read.Found;
+    EXPECT_EQ(read.Name, name) << field->Name;
+    EXPECT_EQ(read.Role, ROLE_SYSTEM_TEXT) << field->Name;
+    EXPECT_EQ(read.Value, field->Text.Get()) << field->Name;
+    EXPECT_FALSE(read.Value.empty()) << field->Name << " shows a result";
+  }
+}
+
+TEST_F(EditFieldTest, CheckBoxesAndLabelsKeepTheirCaptions) {
+  for (int i = 0; i < Form1->ControlCount(); ++i) {
+    TControl* control = Form1->Controls(i);
+    std::string caption;
+    if (auto* box = dynamic_cast<TCheckBox*>(control)) caption = box->Caption.Get();
+    if (auto* label = dynamic_cast<TLabel*>(control)) caption = label->Caption.Get();
+    if (caption.empty()) continue;
+    const TAccessibleRead read = ReadAccessible(HandleOf(*control));
+    ASSERT_TRUE(SUCCEEDED(read.Found)) << control->Name;
+    EXPECT_EQ(read.Name, caption) << control->Name;
+  }
+}
+
+// The clipboard holds `text` (the form's window owns it).
+void SetClipboardText(HWND owner, const std::wstring& text) {
+  ASSERT_TRUE(OpenClipboard(owner));
+  EmptyClipboard();
+  const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+  HGLOBAL data = GlobalAlloc(GMEM_MOVEABLE, bytes);
+  ASSERT_NE(data, nullptr);
+  std::memcpy(GlobalLock(data), text.c_str(), bytes);
+  GlobalUnlock(data);
+  EXPECT_NE(SetClipboardData(CF_UNICODETEXT, data), nullptr);
+  CloseClipboard();
+}
+
+// Whatever follows the first line break is left out, whichever break it is.
+TEST_F(EditFieldTest, PasteKeepsTheFirstLine) {
+  const std::vector<std::pair<const char*, std::wstring>> pastes = {
+      {"CR LF", L"65541\r\nsecond"}, {"LF", L"65541\nsecond"}, {"CR", L"65541\rsecond"}};
+  HWND edit = HandleOf(*Form1->Edit1);
+  for (const auto& [name, text] : pastes) {
+    Form1->Edit1->Text = "";
+    SetClipboardText(edit, text);
+    SendMessageW(edit, WM_PASTE, 0, 0);
+    EXPECT_EQ(Form1->Edit1->Text.Get(), "65541") << name;
+    EXPECT_EQ(Form1->Edit2->Text.Get(), "1.5") << name << ": the handler ran";
+  }
+}
+
+}  // namespace
