@@ -19,7 +19,7 @@ for arg in "$@"; do
   case "$arg" in
     --no-windows) windows=0 ;;
     --no-web) web=0 ;;
-    -h | --help) sed -n '2,13p' "$0" | cut -c3-; exit 0 ;;
+    -h | --help) sed -n '2,12p' "$0" | cut -c3-; exit 0 ;;
     *) echo "test.sh: unknown argument '$arg'; see 'scripts/test.sh --help'" >&2; exit 2 ;;
   esac
 done
