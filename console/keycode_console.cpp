@@ -37,8 +37,8 @@ class TConsole final : public TLineSink {
 
   // Computes and prints one number; false once the output has failed.
   bool Line(std::string_view number) override {
-    const std::optional<std::uint32_t> key = DeriveKey(number, jumper4_, jumper5_);
-    anyIncorrect_ = anyIncorrect_ || !key;
+    const TDerivedKey key = DeriveKey(number, jumper4_, jumper5_);
+    anyIncorrect_ = anyIncorrect_ || !key.Correct;
     output_.Commit(
         printer_.Print(output_.Reserve(TPrinter::MaxLength(number.size())), number, key));
     return output_.FlushIfFull();

@@ -150,17 +150,17 @@ std::string_view TPrinter::Header() const noexcept {
   return format_ == TFormat::Csv ? std::string_view(CsvHeader) : std::string_view();
 }
 
-char* TPrinter::Print(char* out, std::string_view number, std::optional<std::uint32_t> key) {
-  if (key) {
-    codes_.Render(*key, leadingZeros_);
+char* TPrinter::Print(char* out, std::string_view number, TDerivedKey key) {
+  if (key.Correct) {
+    codes_.Render(key.Key, leadingZeros_);
   }
   switch (format_) {
     case TFormat::Table:
-      return PrintTable(out, number, key);
+      return PrintTable(out, number, key.Correct);
     case TFormat::Csv:
-      return PrintCsv(out, number, key);
+      return PrintCsv(out, number, key.Correct);
     case TFormat::Json:
-      return PrintJson(out, number, key);
+      return PrintJson(out, number, key.Correct);
   }
   return out;
 }
@@ -169,7 +169,7 @@ char* TPrinter::Print(char* out, std::string_view number, std::optional<std::uin
 //   DS1990 mode:  95.E9.3E.D2     38377.16082
 //   ...
 // with a blank line between the blocks of two numbers.
-char* TPrinter::PrintTable(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
   if (!first_) {
     *out++ = '\n';
   }
@@ -177,7 +177,7 @@ char* TPrinter::PrintTable(char* out, std::string_view number, std::optional<std
   out = WriteText(out, "Number ");
   out = WriteQuotedForTerminal(out, number);
   out = WriteText(out, ": ");
-  if (!key) {
+  if (!correct) {
     out = WriteText(out, IncorrectNumberText);
     *out++ = '\n';
     return out;
@@ -197,10 +197,10 @@ char* TPrinter::PrintTable(char* out, std::string_view number, std::optional<std
 
 // number,status,key,DS1990 hex,DS1990 dec,...; an incorrect number leaves the
 // key and the codes empty.
-char* TPrinter::PrintCsv(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
   out = WriteCsvField(out, number);
   *out++ = ',';
-  if (!key) {
+  if (!correct) {
     out = WriteCsvField(out, IncorrectNumberText);
     return WriteText(out, CsvEmptyCodes);
   }
@@ -219,10 +219,10 @@ char* TPrinter::PrintCsv(char* out, std::string_view number, std::optional<std::
 // "bits":32,"hex":"95.E9.3E.D2","dec":"38377.16082"},...]}; only the first two
 // members for an incorrect number. Everything but the number is known to be
 // plain ASCII without characters JSON escapes, so it is written directly.
-char* TPrinter::PrintJson(char* out, std::string_view number, std::optional<std::uint32_t> key) {
+char* TPrinter::PrintJson(char* out, std::string_view number, bool correct) {
   out = WriteText(out, "{\"number\":");
   out = WriteJsonString(out, number);
-  if (!key) {
+  if (!correct) {
     out = WriteText(out, ",\"status\":\"");
     out = WriteText(out, IncorrectNumberText);
     return WriteText(out, "\"}\n");

@@ -1,11 +1,10 @@
 // The console's three printers: each turns one result (the number as given,
-// and its key or nothing for an incorrect number) into its format's text.
+// and the key derived from it, or its failure) into its format's text.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 
 #include "keycode.h"
@@ -73,12 +72,13 @@ class TPrinter {
 
   // Writes one result to out (room for MaxLength(number.size())) and returns
   // the end of what it wrote.
-  char* Print(char* out, std::string_view number, std::optional<std::uint32_t> key);
+  char* Print(char* out, std::string_view number, TDerivedKey key);
 
  private:
-  char* PrintTable(char* out, std::string_view number, std::optional<std::uint32_t> key);
-  char* PrintCsv(char* out, std::string_view number, std::optional<std::uint32_t> key);
-  char* PrintJson(char* out, std::string_view number, std::optional<std::uint32_t> key);
+  // Each writes the codes last rendered, when the number is correct.
+  char* PrintTable(char* out, std::string_view number, bool correct);
+  char* PrintCsv(char* out, std::string_view number, bool correct);
+  char* PrintJson(char* out, std::string_view number, bool correct);
 
   TFormat format_;
   bool leadingZeros_;

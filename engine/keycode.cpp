@@ -75,15 +75,15 @@ char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
 }
 
 // The key of the digits of text (one leading '+' already taken off) in Mode,
-// or nothing when text holds anything but digits, spaces and '-'.
+// or failure when text holds anything but digits, spaces and '-'.
 template <TDeriveMode Mode>
-std::optional<std::uint32_t> DeriveInMode(std::string_view text) noexcept {
+TDerivedKey DeriveInMode(std::string_view text) noexcept {
   std::uint32_t key = 0;
   for (const char c : text) {
     const auto digit = static_cast<std::uint8_t>(c - '0');
     const bool isDigit = digit <= 9;
     if (!isDigit && c != ' ' && c != '-') {
-      return std::nullopt;
+      return {0, false};
     }
     // A separator leaves the key as it is; chosen without a branch, as
     // digits and separators alternate unpredictably.
@@ -97,7 +97,7 @@ std::optional<std::uint32_t> DeriveInMode(std::string_view text) noexcept {
     }
     key = isDigit ? next : key;
   }
-  return key;
+  return {key, true};
 }
 
 }  // namespace
@@ -109,8 +109,7 @@ void CrcAddByte(std::uint32_t& key, std::uint8_t byte) noexcept {
   key = (key << 8) ^ CrcTable[(key >> 24) ^ byte];
 }
 
-std::optional<std::uint32_t> DeriveKey(std::string_view text, bool jumper4Set,
-                                       bool jumper5Set) noexcept {
+TDerivedKey DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set) noexcept {
   text = text.substr(0, MaxNumberLength);
   if (!text.empty() && text.front() == '+') {
     text.remove_prefix(1);
@@ -171,15 +170,15 @@ void Recalculate(TKeyCodeView& view) {
   const std::string number = view.NumberText();
   const bool jumper4 = view.Jumper4Set();
   const bool jumper5 = view.Jumper5Set();
-  const std::optional<std::uint32_t> key = DeriveKey(number, jumper4, jumper5);
-  if (!key) {
+  const TDerivedKey key = DeriveKey(number, jumper4, jumper5);
+  if (!key.Correct) {
     view.WriteStatus(IncorrectNumberText);
     return;
   }
   view.WriteStatus({});
   for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
-    ShowCode(view, row, ccHex, *key);
-    ShowCode(view, row, ccDec, *key);
+    ShowCode(view, row, ccHex, key.Key);
+    ShowCode(view, row, ccDec, key.Key);
   }
 }
 

@@ -7,7 +7,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -37,11 +36,20 @@ constexpr TDeriveMode DeriveMode(bool jumper4Set, bool jumper5Set) noexcept {
 // Table-driven; equal to the bitwise definition for every register and byte.
 void CrcAddByte(std::uint32_t& key, std::uint8_t byte) noexcept;
 
+// What DeriveKey gives: success with the 32-bit key, or failure (an incorrect
+// number, whose key is 0). Returned in one register, where an optional key
+// costs a trip through memory on every derivation.
+struct TDerivedKey {
+  std::uint32_t Key;
+  bool Correct;
+
+  bool operator==(const TDerivedKey&) const = default;
+};
+
 // Derives the key from the first MaxNumberLength characters of text: one
-// optional leading '+', then digits, with spaces and '-' skipped. Returns
-// nothing for an incorrect number. Every derivation starts from key 0.
-std::optional<std::uint32_t> DeriveKey(std::string_view text, bool jumper4Set,
-                                       bool jumper5Set) noexcept;
+// optional leading '+', then digits, with spaces and '-' skipped. Fails for
+// an incorrect number. Every derivation starts from key 0.
+TDerivedKey DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set) noexcept;
 
 // One output format of the unit: the row caption and the key bits it carries.
 struct TKeyFormat {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up, memory and recalculation figures of the calculator window,
 # measured side by side in one run against two windows of the same size
-# built with the same flags (tests/gui/bench/window_baseline.cpp): the least
+# built with the same flags (bench/linux/window_baseline.cpp): the least
 # Qt 6 window showing one line of text in the calculator's face (the
 # reference of the targets: start-up and memory at most 1.05x it), and the
 # bare least window:
@@ -22,12 +22,12 @@ build=$root/build/bench-window
 . "$here/lib/xvfb.sh"
 
 cmake --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORVEL_GUI=ON \
-  -DZORVEL_TESTS=ON -DZORVEL_BENCH=ON >/dev/null
+  -DZORVEL_TESTS=OFF -DZORVEL_BENCH=ON >/dev/null
 cmake --build "$build" --target zorvel-keycalc window_baseline map_watch recalc_bench >/dev/null
 
 calc=$build/zorvel-keycalc
-base=$build/tests/gui/bench/window_baseline
-watch=$build/tests/gui/bench/map_watch
+base=$build/bench/linux/window_baseline
+watch=$build/bench/linux/map_watch
 
 runtime=$(mktemp -d)
 xvfb_start 1024x768x24
@@ -57,8 +57,8 @@ base_cpu=$(cut -d' ' -f3 "$runtime/base" | median)
 text_cpu=$(cut -d' ' -f3 "$runtime/text" | median)
 calc_cpu=$(cut -d' ' -f3 "$runtime/calc" | median)
 
-read -r _ rc_med rc_q1 rc_q3 < <("$build/tests/gui/bench/recalc_bench")
-read -r _ rp_med rp_q1 rp_q3 < <("$build/tests/gui/bench/recalc_bench" paint)
+read -r _ rc_med rc_q1 rc_q3 < <("$build/bench/linux/recalc_bench")
+read -r _ rp_med rp_q1 rp_q3 < <("$build/bench/linux/recalc_bench" paint)
 
 awk -v runs="$runs" -v bm="$base_ms" -v cm="$calc_ms" -v bk="$base_kb" -v ck="$calc_kb" \
   -v tm="$text_ms" -v tk="$text_kb" -v bc="$base_cpu" -v tc="$text_cpu" -v cc="$calc_cpu" \

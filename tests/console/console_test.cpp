@@ -429,29 +429,17 @@ TEST(ConsoleHostileInput, HugeLinesAreHandledWhole) {
 
 // --- CSV fields ----------------------------------------------------------------
 
-TEST(ConsoleCsv, FieldsAreQuotedWhenTheyMustBe) {
-  struct TCase {
-    std::string Number;
-    std::string Field;
-  };
-  const std::vector<TCase> cases{
-      {"1,2", "\"1,2\""},       {"say \"hi\"", "\"say \"\"hi\"\"\""},
-      {"a\nb", "\"a\nb\""},     {"a\rb", "\"a\rb\""},
-      {"\"", "\"\"\"\""},       {"+7()", "+7()"},
-      {"\xD0\x96", "\xD0\x96"},
-  };
-  for (const TCase& c : cases) {
-    const TProgramResult result = RunKeycode({"-f", "csv", c.Number});
-    EXPECT_EQ(result.Out, CsvHeader + c.Field + ",Incorrect number" + CsvEmptyCodes)
-        << testing::PrintToString(c.Number);
-  }
-  // Correct numbers with outer spaces: quoted so that no reader trims them.
-  const TProgramResult spaced = RunKeycode({"-f", "csv", " 7", "+7 "});
-  EXPECT_EQ(spaced.ExitCode, 0);
+// How each field is escaped is text_escape_test's table; here, that the CSV
+// printer escapes the number of a correct row and of an incorrect one (outer
+// spaces quoted, so that no reader trims them).
+TEST(ConsoleCsv, NumbersAreQuotedWhenTheyMustBe) {
+  const TProgramResult result = RunKeycode({"-f", "csv", " 7", "say \"hi\"", "+7 "});
+  EXPECT_EQ(result.ExitCode, 1);
   const std::string codes7 =
       ",00000007,00.00.00.07,0.7,00.00.07,0.7,00.00.00.07,0.7,00.00.00.00.07,0.7,"
       "00.00.00.00.07,0.7,00.00.00.00.07,0.7\r\n";
-  EXPECT_EQ(spaced.Out, CsvHeader + "\" 7\"," + codes7 + "\"+7 \"," + codes7);
+  EXPECT_EQ(result.Out, CsvHeader + "\" 7\"," + codes7 + "\"say \"\"hi\"\"\",Incorrect number" +
+                            CsvEmptyCodes + "\"+7 \"," + codes7);
 }
 
 // --- Output that cannot be written -------------------------------------------

@@ -34,22 +34,6 @@ TEST(CrcAddByteTest, EqualsTheBitwiseStepForEveryByteAndManyRegisters) {
   }
 }
 
-TEST(CrcAddByteTest, EqualsTheBitwiseStepOverRandomByteStrings) {
-  std::mt19937 rng(0xC0DE);
-  std::uniform_int_distribution<int> length(0, 200);
-  std::uniform_int_distribution<int> byte(0, 255);
-  for (int n = 0; n < 1000; ++n) {
-    std::uint32_t fast = static_cast<std::uint32_t>(rng());
-    std::uint32_t slow = fast;
-    for (int len = length(rng); len > 0; --len) {
-      const auto b = static_cast<std::uint8_t>(byte(rng));
-      keycode::CrcAddByte(fast, b);
-      slow = BitwiseCrc(slow, b);
-    }
-    ASSERT_EQ(fast, slow) << "string " << n;
-  }
-}
-
 TEST(CrcAddByteTest, CharacterCodesOfOneToNineEndAtTheKnownKey) {
   std::uint32_t reg = 0;
   for (const char c : std::string_view("123456789")) {

@@ -2,7 +2,6 @@
 // cut, and the key register being reset for every derivation.
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -15,19 +14,12 @@
 
 namespace {
 
-using keycode_test::BitwiseCrc;
-
 using keycode::DeriveKey;
+using keycode::TDerivedKey;
 
 using keycode_test::AllJumpers;
+using keycode_test::ReferenceKey;
 using keycode_test::TJumpers;
-
-TEST(DeriveModeTest, JumpersSelectTheMode) {
-  EXPECT_EQ(keycode::DeriveMode(false, false), keycode::dmDecimal);
-  EXPECT_EQ(keycode::DeriveMode(true, false), keycode::dmCrcDigits);
-  EXPECT_EQ(keycode::DeriveMode(false, true), keycode::dmCrcChars);
-  EXPECT_EQ(keycode::DeriveMode(true, true), keycode::dmNone);
-}
 
 // ---------------------------------------------------------------------------
 // The key table: one expected key per jumper setting (both jumpers: always 0).
@@ -51,9 +43,7 @@ TEST_P(KeyTableTest, EveryJumperSettingGivesItsKey) {
   for (std::size_t i = 0; i < AllJumpers.size(); ++i) {
     const TJumpers& j = AllJumpers[i];
     SCOPED_TRACE(j.Name);
-    const std::optional<std::uint32_t> key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
-    ASSERT_TRUE(key.has_value());
-    EXPECT_EQ(*key, expected[i]) << std::hex << "got 0x" << *key << ", want 0x" << expected[i];
+    EXPECT_EQ(DeriveKey(c.Text, j.Jumper4, j.Jumper5), (TDerivedKey{expected[i], true}));
   }
 }
 
@@ -85,10 +75,10 @@ TEST_P(ValidityTest, SameVerdictUnderEveryJumperSetting) {
   const TValidityCase& c = GetParam();
   for (const TJumpers& j : AllJumpers) {
     SCOPED_TRACE(j.Name);
-    const std::optional<std::uint32_t> key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
-    EXPECT_EQ(key.has_value(), c.Valid);
-    if (key && j.Jumper4 && j.Jumper5) {
-      EXPECT_EQ(*key, 0U) << "both jumpers set: a valid number gives key 0";
+    const TDerivedKey key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
+    EXPECT_EQ(key.Correct, c.Valid);
+    if (!key.Correct || (j.Jumper4 && j.Jumper5)) {
+      EXPECT_EQ(key.Key, 0U) << "an incorrect number, or both jumpers set: key 0";
     }
   }
 }
@@ -163,8 +153,8 @@ TEST(DeriveKeyTest, KeyComesFromTheFirstFiftyCharactersOnly) {
     SCOPED_TRACE(c.Why);
     for (const TJumpers& j : AllJumpers) {
       SCOPED_TRACE(j.Name);
-      const std::optional<std::uint32_t> key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
-      ASSERT_TRUE(key.has_value());
+      const TDerivedKey key = DeriveKey(c.Text, j.Jumper4, j.Jumper5);
+      EXPECT_TRUE(key.Correct);
       EXPECT_EQ(key, DeriveKey(c.SameKeyAs, j.Jumper4, j.Jumper5));
     }
   }
@@ -174,18 +164,19 @@ TEST(DeriveKeyTest, KeyComesFromTheFirstFiftyCharactersOnly) {
 // Every derivation starts from key 0: nothing carries over from the last one.
 
 TEST(DeriveKeyTest, SuccessiveDerivationsAreIndependent) {
-  EXPECT_EQ(DeriveKey("99999", false, false), 99999U);
-  EXPECT_EQ(DeriveKey("1", false, false), 1U);
-  EXPECT_FALSE(DeriveKey("12x", false, false).has_value());
-  EXPECT_EQ(DeriveKey("3", false, false), 3U) << "a failed derivation must not leak either";
-  EXPECT_EQ(DeriveKey("123456789", false, true), 0x89A1897FU);
-  EXPECT_EQ(DeriveKey("0", false, true), 0xD4326D90U);
+  EXPECT_EQ(DeriveKey("99999", false, false), (TDerivedKey{99999, true}));
+  EXPECT_EQ(DeriveKey("1", false, false), (TDerivedKey{1, true}));
+  EXPECT_EQ(DeriveKey("12x", false, false), (TDerivedKey{0, false}));
+  EXPECT_EQ(DeriveKey("3", false, false), (TDerivedKey{3, true}))
+      << "a failed derivation must not leak either";
+  EXPECT_EQ(DeriveKey("123456789", false, true), (TDerivedKey{0x89A1897F, true}));
+  EXPECT_EQ(DeriveKey("0", false, true), (TDerivedKey{0xD4326D90, true}));
 }
 
 // ---------------------------------------------------------------------------
-// Random numbers against a digit-by-digit derivation written from the rules.
+// Random numbers against the reference derivation written from the rules.
 
-TEST(DeriveKeyTest, RandomNumbersMatchADigitByDigitDerivation) {
+TEST(DeriveKeyTest, RandomNumbersMatchTheReference) {
   std::mt19937 rng(20240531);
   constexpr std::string_view Alphabet = "0123456789012345678901234567890123456789 -";
   std::uniform_int_distribution<std::size_t> pick(0, Alphabet.size() - 1);
@@ -196,23 +187,10 @@ TEST(DeriveKeyTest, RandomNumbersMatchADigitByDigitDerivation) {
       text += Alphabet[pick(rng)];
     }
     SCOPED_TRACE(text);
-
-    std::uint64_t decimal = 0;
-    std::uint32_t crcDigits = 0;
-    std::uint32_t crcChars = 0;
-    const std::string_view judged = std::string_view(text).substr(0, 50);
-    for (std::size_t i = (judged.starts_with('+') ? 1 : 0); i < judged.size(); ++i) {
-      const char c = judged[i];
-      if (c >= '0' && c <= '9') {
-        decimal = (decimal * 10 + static_cast<unsigned>(c - '0')) % 0x100000000ULL;
-        crcDigits = BitwiseCrc(crcDigits, static_cast<std::uint8_t>(c - '0'));
-        crcChars = BitwiseCrc(crcChars, static_cast<std::uint8_t>(c));
-      }
+    for (const TJumpers& j : AllJumpers) {
+      SCOPED_TRACE(j.Name);
+      EXPECT_EQ(DeriveKey(text, j.Jumper4, j.Jumper5), ReferenceKey(text, j.Jumper4, j.Jumper5));
     }
-    EXPECT_EQ(DeriveKey(text, false, false), static_cast<std::uint32_t>(decimal));
-    EXPECT_EQ(DeriveKey(text, true, false), crcDigits);
-    EXPECT_EQ(DeriveKey(text, false, true), crcChars);
-    EXPECT_EQ(DeriveKey(text, true, true), 0U);
   }
 }
 

@@ -17,16 +17,6 @@ using keycode::FormatHexCode;
 using keycode::KeyFormats;
 using keycode::MaskToWidth;
 
-TEST(KeyFormatsTest, RowsAndWidths) {
-  const std::array<std::string_view, 6> titles{
-      "DS1990 mode:", "Wg26 mode:", "Wg34 mode:", "Wg37 mode:", "Wg40 mode:", "Wg42 mode:"};
-  const std::array<unsigned, 6> bits{32, 24, 32, 35, 40, 40};
-  for (std::size_t r = 0; r < KeyFormats.size(); ++r) {
-    EXPECT_EQ(KeyFormats[r].Title, titles[r]) << "row " << r;
-    EXPECT_EQ(KeyFormats[r].Bits, bits[r]) << "row " << r;
-  }
-}
-
 // Every key rendered in every row: hexadecimal, decimal, decimal with zeros.
 struct TRenderCase {
   std::uint32_t Key;

@@ -60,23 +60,10 @@ std::vector<TViewEvent> SuccessEvents(const TRenderings& r) {
   return events;
 }
 
-// The number and both jumpers are each read before anything is written.
-void ExpectInputsReadFirst(const TRecordingView& view) {
-  const std::size_t inputs = view.Events.size() - view.EventsAfterInputs().size();
-  std::vector<TViewEvent::TKind> kinds;
-  for (std::size_t i = 0; i < inputs; ++i) {
-    kinds.push_back(view.Events[i].Kind);
-  }
-  for (auto kind : {TViewEvent::ReadNumber, TViewEvent::ReadJumper4, TViewEvent::ReadJumper5}) {
-    EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end())
-        << "input " << kind << " was not read before the first write";
-  }
-}
-
 TEST(RecalculateTest, SuccessWritesStatusFirstThenCodesRowByRow) {
   TRecordingView view("+7 123-456-78-90", false, false);
   Recalculate(view);
-  ExpectInputsReadFirst(view);
+  EXPECT_TRUE(view.InputsReadFirst()) << testing::PrintToString(view.Events);
   EXPECT_EQ(view.EventsAfterInputs(), SuccessEvents(Key95E93ED2));
   EXPECT_EQ(view.StatusText, "");
 }
@@ -88,7 +75,7 @@ TEST(RecalculateTest, FailureWritesOnlyTheStatus) {
       SCOPED_TRACE(testing::Message() << '"' << number << "\", " << j.Name);
       TRecordingView view(number, j.Jumper4, j.Jumper5, true);
       Recalculate(view);
-      ExpectInputsReadFirst(view);
+      EXPECT_TRUE(view.InputsReadFirst()) << testing::PrintToString(view.Events);
       EXPECT_EQ(view.EventsAfterInputs(),
                 std::vector<TViewEvent>{StatusEvent(std::string(keycode::IncorrectNumberText))});
       EXPECT_EQ(view.StatusText, "Incorrect number");

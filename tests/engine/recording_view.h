@@ -2,6 +2,7 @@
 // the engine makes on it, reads and writes alike, in order.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -101,12 +102,23 @@ class TRecordingView final : public keycode::TKeyCodeView {
     Codes.at(row).at(column) = std::string(text);
   }
 
+  // Whether the number and both jumpers were each read (in any order) before
+  // the first write.
+  bool InputsReadFirst() const {
+    const auto firstWrite = std::find_if(Events.begin(), Events.end(), [](const TViewEvent& e) {
+      return e.Kind == TViewEvent::WroteStatus || e.Kind == TViewEvent::WroteCode;
+    });
+    return std::all_of(InputKinds.begin(), InputKinds.end(), [&](TViewEvent::TKind kind) {
+      return std::any_of(Events.begin(), firstWrite,
+                         [kind](const TViewEvent& e) { return e.Kind == kind; });
+    });
+  }
+
   // The events that follow the last read of the number and the jumpers.
   std::vector<TViewEvent> EventsAfterInputs() const {
     auto it = Events.begin();
     for (auto e = Events.begin(); e != Events.end(); ++e) {
-      if (e->Kind == TViewEvent::ReadNumber || e->Kind == TViewEvent::ReadJumper4 ||
-          e->Kind == TViewEvent::ReadJumper5) {
+      if (std::find(InputKinds.begin(), InputKinds.end(), e->Kind) != InputKinds.end()) {
         it = e + 1;
       }
     }
@@ -114,6 +126,10 @@ class TRecordingView final : public keycode::TKeyCodeView {
   }
 
  private:
+  // What a recalculation reads once, before it writes.
+  static constexpr std::array<TViewEvent::TKind, 3> InputKinds{
+      TViewEvent::ReadNumber, TViewEvent::ReadJumper4, TViewEvent::ReadJumper5};
+
   mutable std::size_t ZerosReads = 0;
 };
 

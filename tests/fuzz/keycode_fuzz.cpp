@@ -1,14 +1,12 @@
 // libFuzzer target: the fuzzer's bytes are a number as typed. Everything the
-// engine computes from it is compared with a slow reference written here
-// from the rules alone (on the engine tests' bitwise CRC): every jumper
-// setting, every output format, and a whole recalculation through the engine
-// tests' recording view.
-#include <algorithm>
+// engine computes from it is compared with a slow reference written from the
+// rules alone (the engine tests' reference key, and the renderings here):
+// every jumper setting, every output format, and a whole recalculation
+// through the engine tests' recording view.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -20,46 +18,11 @@
 
 namespace {
 
-using keycode_test::BitwiseCrc;
 using keycode_test::TRecordingView;
 using keycode_test::TViewEvent;
 
 // ---------------------------------------------------------------------------
 // Reference
-
-// Mode by jumpers: 0 decimal, 1 CRC of digit values, 2 CRC of character
-// codes, 3 none.
-std::optional<std::uint32_t> RefDerive(std::string_view text, bool jumper4, bool jumper5) {
-  const std::size_t judged = text.size() < 50 ? text.size() : 50;
-  std::uint64_t decimal = 0;  // kept below 2^32 by the modulo
-  std::uint32_t crcDigits = 0;
-  std::uint32_t crcChars = 0;
-  for (std::size_t i = 0; i < judged; ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if (i == 0 && c == '+') {
-      continue;
-    }
-    if (c == ' ' || c == '-') {
-      continue;
-    }
-    if (c < '0' || c > '9') {
-      return std::nullopt;
-    }
-    decimal = (decimal * 10U + (c - '0')) % 4294967296ULL;
-    crcDigits = BitwiseCrc(crcDigits, static_cast<std::uint8_t>(c - '0'));
-    crcChars = BitwiseCrc(crcChars, c);
-  }
-  if (jumper4 && jumper5) {
-    return 0U;
-  }
-  if (jumper4) {
-    return crcDigits;
-  }
-  if (jumper5) {
-    return crcChars;
-  }
-  return static_cast<std::uint32_t>(decimal);
-}
 
 std::string RefHex(std::uint64_t value, unsigned bits) {
   std::string out;
@@ -103,12 +66,12 @@ std::uint64_t RefMask(std::uint64_t value, unsigned bits) {
   std::abort();
 }
 
-std::string Show(std::optional<std::uint32_t> key) {
-  if (!key) {
+std::string Show(keycode::TDerivedKey derived) {
+  if (!derived.Correct) {
     return "(failure)";
   }
   char text[16];
-  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(*key));
+  std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(derived.Key));
   return text;
 }
 
@@ -147,14 +110,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const bool jumper4 : {false, true}) {
     for (const bool jumper5 : {false, true}) {
-      const std::optional<std::uint32_t> want = RefDerive(text, jumper4, jumper5);
+      const keycode::TDerivedKey want = keycode_test::ReferenceKey(text, jumper4, jumper5);
 
-      const std::optional<std::uint32_t> got = keycode::DeriveKey(text, jumper4, jumper5);
+      const keycode::TDerivedKey got = keycode::DeriveKey(text, jumper4, jumper5);
       if (got != want) {
         Fail("DeriveKey", text, Show(got), Show(want));
       }
-      if (want) {
-        CheckRenderings(*want, text);
+      if (want.Correct) {
+        CheckRenderings(want.Key, text);
       }
 
       // A whole recalculation, for both positions of the leading-zeros switch.
@@ -162,29 +125,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         TRecordingView view(std::string(text), jumper4, jumper5, zeros);
         keycode::Recalculate(view);
         std::vector<TViewEvent> expected;
-        if (!want) {
+        if (!want.Correct) {
           expected.push_back(keycode_test::StatusEvent("Incorrect number"));
         } else {
           expected.push_back(keycode_test::StatusEvent(""));
           for (std::size_t row = 0; row < keycode::KeyFormats.size(); ++row) {
             const unsigned bits = keycode::KeyFormats[row].Bits;
-            const std::uint64_t masked = RefMask(*want, bits);
+            const std::uint64_t masked = RefMask(want.Key, bits);
             const int r = static_cast<int>(row);
             expected.push_back(keycode_test::HexEvent(r, RefHex(masked, bits)));
             expected.push_back(keycode_test::LeadingZerosRead());
             expected.push_back(keycode_test::DecEvent(r, RefDec(masked, zeros)));
           }
         }
-        // The reads may come in any order, but all three before the first write.
-        const std::vector<TViewEvent> writes = view.EventsAfterInputs();
-        const std::vector<TViewEvent> reads(view.Events.begin(), view.Events.end() - writes.size());
-        for (const auto kind :
-             {TViewEvent::ReadNumber, TViewEvent::ReadJumper4, TViewEvent::ReadJumper5}) {
-          if (std::find_if(reads.begin(), reads.end(),
-                           [kind](const TViewEvent& e) { return e.Kind == kind; }) == reads.end()) {
-            Fail("Recalculate inputs", text, Show(view.Events), "number, jumpers before writes");
-          }
+        if (!view.InputsReadFirst()) {
+          Fail("Recalculate inputs", text, Show(view.Events), "number, jumpers before writes");
         }
+        const std::vector<TViewEvent> writes = view.EventsAfterInputs();
         if (writes != expected) {
           Fail("Recalculate", text, Show(writes), Show(expected));
         }
