@@ -128,6 +128,12 @@ class PageTest(unittest.TestCase):
     def state(self):
         return self.page.run(READ_PAGE)
 
+    def wait_value(self, selector, value):
+        """Waits until the field holds value: a driver may return before the
+        page has handled every key it typed."""
+        self.page.wait_for("return document.querySelector(arguments[0]).value === arguments[1]",
+                           selector, value, message=f"{selector} never held {value!r}")
+
     def type_number(self, text):
         """Replaces the number with text, typed key by key."""
         self.page.key("#number", "SelectAll")
@@ -207,6 +213,7 @@ class WindowBehaviour(PageTest):
 
     def test_typing_and_switches_recalculate(self):
         self.page.type("#number", "65541")  # replaces the default number, selected at start
+        self.wait_value("#number", "65541")
         hex_codes = ["00.01.00.05", "01.00.05", "00.01.00.05", "00.00.01.00.05",
                      "00.00.01.00.05", "00.00.01.00.05"]
         self.assertEqual(self.state(), page_state("", hex_codes, ["1.5"] * 6))
@@ -223,6 +230,7 @@ class WindowBehaviour(PageTest):
     def test_incorrect_number_keeps_the_last_codes(self):
         self.page.key("#number", "End")
         self.page.type("#number", "(")
+        self.wait_value("#number", "+71234567890(")
         self.assertEqual(self.state(), ["Incorrect number"] + self.KEY_95E93ED2[1:])
         self.tick("jumper5")  # still incorrect: nothing changes
         self.assertEqual(self.state(), ["Incorrect number"] + self.KEY_95E93ED2[1:])
@@ -318,6 +326,7 @@ class BatchCsv(PageTest):
 
     def test_table_shows_each_line_as_text(self):
         self.page.type("#batch", "65541\n8(123)\n\n")
+        self.wait_value("#batch", "65541\n8(123)\n\n")
         rows, markup = self.page.run(READ_TABLE)
         self.assertEqual(rows[0][:3], ["65541", "00.01.00.05", "1.5"])
         self.assertEqual(rows[1], ["8(123)", "Incorrect number"])
