@@ -33,8 +33,10 @@ QFont ToQFont(const backend::TFontSpec& spec) {
   // font's: a platform theme may change that one at any time (qt6ct does
   // once the program runs), and a form's font must hold.
   QFont font(FontFamiliesFor(spec.Name));
-  // Height < 0 is the character height in pixels, > 0 the cell height.
-  font.setPixelSize(spec.Height < 0 ? -spec.Height : (spec.Height > 0 ? spec.Height : 11));
+  // Height < 0 is the character height in pixels, > 0 the cell height, 0
+  // the default font's.
+  const int height = spec.Height != 0 ? spec.Height : backend::TFontSpec{}.Height;
+  font.setPixelSize(height < 0 ? -height : height);
   font.setBold(spec.Bold);
   font.setItalic(spec.Italic);
   font.setUnderline(spec.Underline);
