@@ -29,7 +29,7 @@ QColor ToQColor(unsigned color) {
 }
 
 QFont ToQFont(const backend::TFontSpec& spec) {
-  // Every property is the spec's or Qt's own default, none the application
+  // Every property is the form font's or Qt's own default, none the application
   // font's: a platform theme may change that one at any time (qt6ct does
   // once the program runs), and a form's font must hold.
   QFont font(FontFamiliesFor(spec.Name));
