@@ -30,6 +30,7 @@ xml_text(ZORVEL_MSI_VERSION "${CPACK_PACKAGE_VERSION}")
 xml_text(ZORVEL_MSI_MANUFACTURER "${CPACK_PACKAGE_VENDOR}")
 xml_text(ZORVEL_MSI_SUMMARY "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
 xml_text(ZORVEL_MSI_HELP_LINK "${CPACK_PACKAGE_HOMEPAGE_URL}")
+xml_text(ZORVEL_MSI_CONTACT "${CPACK_PACKAGE_CONTACT}")
 
 # wixl takes sources relative to the folder it runs in: the staged files and
 # the icon are named from the package's own work folder.

@@ -61,6 +61,7 @@ cpack_value() { sed -n "s/^set($1 \"\(.*\)\")\$/\1/p" "$build_dir/CPackConfig.cm
 version=$(cpack_value CPACK_PACKAGE_VERSION)
 product=$(cpack_value CPACK_PACKAGE_INSTALL_DIRECTORY)
 vendor=$(cpack_value CPACK_PACKAGE_VENDOR)
+contact=$(cpack_value CPACK_PACKAGE_CONTACT)
 help_link=$(cpack_value CPACK_PACKAGE_HOMEPAGE_URL)
 [ -n "$version" ] && [ -n "$product" ] || fail "no version or product in $build_dir/CPackConfig.cmake"
 IFS=. read -r major minor patch <<<"$version"
@@ -92,6 +93,7 @@ property_cases=(
   "Manufacturer|$vendor"
   "ARPHELPLINK|$help_link"
   "ARPURLINFOABOUT|$help_link"
+  "ARPCONTACT|$contact"
   "ARPNOMODIFY|1"
   # Per user: any ALLUSERS would let an administrator's install (and every
   # install under Wine) register the product for all users, while its files
@@ -104,7 +106,8 @@ for entry in "${property_cases[@]}"; do
   [ "$value" = "$wanted" ] || fail "Property $name is '$value', not '$wanted'"
 done
 icon=$(property "$msi1" ARPPRODUCTICON)
-msiinfo export "$msi1" Icon | cut -f1 | grep -qxF "$icon" ||
+# (msiinfo writes the icons' streams beside: in our folder.)
+(cd "$work" && msiinfo export "$msi1" Icon) | cut -f1 | grep -qxF "$icon" ||
   fail "ARPPRODUCTICON '$icon' is not in the Icon table"
 # The summary's word count: bit 3 says that no elevation is needed.
 word_count=$(msiinfo suminfo "$msi1" | sed -n 's/^Source: \([0-9]*\).*/\1/p')
@@ -153,7 +156,8 @@ installed() {
   [ "$listing" = "$code|||$product" ] ||
     fail "Wine's uninstaller lists, for $wanted:"$'\n'"$listing"
   key=$(uninstall_key "$code")
-  for entry in "DisplayVersion|$wanted" "Publisher|$vendor" "HelpLink|$help_link"; do
+  for entry in "DisplayVersion|$wanted" "Publisher|$vendor" "HelpLink|$help_link" \
+    "URLInfoAbout|$help_link" "Contact|$contact"; do
     IFS='|' read -r name value <<<"$entry"
     [ "$(registry "$key" "$name")" = "$value" ] ||
       fail "Apps & features: $name is '$(registry "$key" "$name")', not '$value'"
