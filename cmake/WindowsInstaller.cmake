@@ -9,7 +9,7 @@
 if(NOT CPACK_ZORVEL_WIXL)
   message(FATAL_ERROR "wixl not found: it builds the .msi (scripts/setup.sh windows installs it)")
 endif()
-# The installer compares versions as major.minor.build, each at most 255.65535.65535.
+# The installer compares versions as MAJOR.MINOR.BUILD: 255, 255 and 65535 at most.
 if(NOT CPACK_PACKAGE_VERSION MATCHES "^([0-9]+)\\.([0-9]+)\\.([0-9]+)$" OR CMAKE_MATCH_1 GREATER 255
    OR CMAKE_MATCH_2 GREATER 255 OR CMAKE_MATCH_3 GREATER 65535)
   message(FATAL_ERROR "version '${CPACK_PACKAGE_VERSION}' cannot be a Windows installer's: "
@@ -32,8 +32,8 @@ xml_text(ZORVEL_MSI_SUMMARY "${CPACK_PACKAGE_DESCRIPTION_SUMMARY}")
 xml_text(ZORVEL_MSI_HELP_LINK "${CPACK_PACKAGE_HOMEPAGE_URL}")
 xml_text(ZORVEL_MSI_CONTACT "${CPACK_PACKAGE_CONTACT}")
 
-# wixl takes sources relative to the folder it runs in: the staged files and
-# the icon are named from the package's own work folder.
+# wixl takes no absolute source paths: it runs in the package's work folder,
+# and the staged files and the icon are named from there.
 set(_work ${CPACK_TOPLEVEL_DIRECTORY})
 file(COPY_FILE ${CPACK_ZORVEL_MSI_ICON} ${_work}/ProgramIcon.ico)
 set(ZORVEL_MSI_ICON ProgramIcon.ico)

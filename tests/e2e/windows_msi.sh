@@ -78,6 +78,8 @@ make_msi() {
 msi1=$(make_msi "$work/v1") || fail "cpack made no .msi"
 [ "$(basename "$msi1")" = "zorvel-keycalc-$version-windows-x64.msi" ] ||
   fail "package named $(basename "$msi1")"
+# The next version has one file more: after the upgrade, the installed
+# files must be the new package's.
 mkdir "$work/extra"
 echo "Version $next" >"$work/extra/NEWS.txt"
 msi2=$(make_msi "$work/v2" -R "$next" -D "CPACK_PACKAGE_FILE_NAME=zorvel-keycalc-$next-windows-x64" \
@@ -146,6 +148,7 @@ packed() {
   printf '%s%s%s%s' "$(rev <<<"${hex:0:8}")" "$(rev <<<"${hex:8:4}")" "$(rev <<<"${hex:12:4}")" \
     "$(sed 's/\(.\)\(.\)/\2\1/g' <<<"${hex:16}")"
 }
+# Wine keeps every product's Apps & features entry, per-user ones too, under HKLM.
 uninstall_key() { echo "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1"; }
 
 # installed MSI VERSION: what msiexec /i MSI left is that package, alone.
@@ -203,7 +206,6 @@ wine_close_app
 
 run_msiexec /i "$(windows_path "$msi2")" /qn || fail "msiexec /i $(basename "$msi2") /qn: status $?"
 installed "$msi2" "$next"
-[ -f "$install_dir/NEWS.txt" ] || fail "the upgrade left the earlier files"
 ok "$next over $version: one entry, $next, its files"
 
 # Back to the earlier version, with the installer's basic interface: its
