@@ -1,5 +1,6 @@
-# Packages: `cpack` in a build directory makes a .deb on Linux and a .zip on
-# Windows, from what `cmake --install` installs. Both carry the licence.
+# Packages: `cpack` in a build directory makes a .deb on Linux, and a .zip and
+# an .msi on Windows, from what `cmake --install` installs. All carry the
+# licence.
 set(CPACK_PACKAGE_NAME "zorvel-keycalc")
 set(CPACK_PACKAGE_VENDOR "ZORVEL key code calculator developers")
 set(CPACK_PACKAGE_CONTACT "ZORVEL key code calculator maintainers <maintainers@zorvel.example>")
@@ -14,19 +15,47 @@ The package holds the calculator window, zorvel-keycalc, and its console
 front end, zorvel-keycode, which gives the same results for batches and
 scripts as a table, CSV or JSON Lines.]])
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_HOMEPAGE_URL "https://zorvel.example/keycalc/")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
+  # The zip to carry anywhere; with the window, the installer package too.
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME "zorvel-keycalc-${PROJECT_VERSION}-windows-x64")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
   install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION .)
+  if(TARGET zorvel-keycalc)
+    # CPack's External generator installs into a staging folder, as for the
+    # zip, and runs cmake/WindowsInstaller.cmake there, which builds the .msi
+    # with wixl (and leaves CPack's description of the package, a .json,
+    # beside it).
+    list(APPEND CPACK_GENERATOR External)
+    set(CPACK_EXTERNAL_ENABLE_STAGING ON)
+    set(CPACK_EXTERNAL_PACKAGE_SCRIPT ${PROJECT_SOURCE_DIR}/cmake/WindowsInstaller.cmake)
+    find_program(ZORVEL_WIXL wixl)
+    set(CPACK_ZORVEL_WIXL "${ZORVEL_WIXL}")
+    set(CPACK_ZORVEL_MSI_SOURCE ${PROJECT_SOURCE_DIR}/packaging/zorvel-keycalc.wxs.in)
+    set(CPACK_ZORVEL_MSI_ICON ${PROJECT_SOURCE_DIR}/res/MAINICON.ico)
+    # The Start menu shortcut's program.
+    set(CPACK_ZORVEL_MSI_SHORTCUT_TARGET zorvel-keycalc${CMAKE_EXECUTABLE_SUFFIX})
+    # The product: its name in Apps & features and the Start menu, and its
+    # folder in %LOCALAPPDATA%\Programs.
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY "${PROJECT_DESCRIPTION}")
+    # `cmake --build --preset windows --target msi`: the .msi alone, from the
+    # programs built.
+    add_custom_target(msi
+      COMMAND ${CMAKE_CPACK_COMMAND} --config ${CMAKE_BINARY_DIR}/CPackConfig.cmake -G External
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
+      COMMENT "Windows installer package (wixl)"
+      USES_TERMINAL VERBATIM)
+    add_dependencies(msi zorvel-keycalc zorvel-keycode)
+  endif()
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
-  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://zorvel.example/keycalc/")
+  set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${CPACK_PACKAGE_HOMEPAGE_URL}")
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The window's stand-in for "MS Sans Serif" (FreeSans, with Cyrillic), and
   # Qt's platform plugins, which libqt6gui6 only recommends (Debian 12 puts

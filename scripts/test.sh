@@ -7,7 +7,7 @@
 # UndefinedBehaviorSanitizer build with every test; the .deb (lintian,
 # desktop entry, AppStream metadata, manual pages, icon sizes, dependencies);
 # the Windows .exe files cross-built with MinGW-w64, tested under Wine, and
-# their zip; and the web page built with Emscripten, tested in Chromium,
+# their zip and .msi; the web page built with Emscripten, tested in Chromium,
 # Firefox and WebKit against the console.
 # Installs what is missing first, and ends with the time of each step.
 # Usage: scripts/test.sh [--no-windows] [--no-web]
@@ -61,6 +61,7 @@ check_package() {
   shift
   case "$file" in
     *.deb) listing=$(dpkg-deb -c "$file" | awk '{print $6}') ;;
+    *.msi) listing=$(msiinfo export "$file" File | tail -n +4 | cut -f3 | sed 's|^|/|') ;;
     *) listing=$(cmake -E tar tf "$file") ;;
   esac
   for entry in "$@"; do
@@ -110,9 +111,10 @@ if [ "$windows" = 1 ]; then
   configure_build windows
   step "windows: test under Wine"
   scripts/test-windows.sh
-  step "packages: Windows zip"
+  step "packages: Windows zip and .msi"
   (cd build/windows && cpack >/dev/null)
   check_package build/windows/zorvel-keycalc-*-windows-x64.zip zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE
+  check_package build/windows/zorvel-keycalc-*-windows-x64.msi zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE
 fi
 if [ "$web" = 1 ]; then
   configure_build web
