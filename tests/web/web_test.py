@@ -653,10 +653,21 @@ class Installable(PageTest):
         self.assertEqual(d.get_log("browser"), [])
 
 
+# The paths of the origin's Cache Storage (the service worker's cache), sorted.
+CACHED_PATHS = """
+return caches.keys()
+    .then((names) => Promise.all(names.map((name) => caches.open(name).then((c) => c.keys()))))
+    .then((lists) => lists.flat().map((request) => new URL(request.url).pathname).sort());
+"""
+
+
 class Offline(PageTest):
     """A first visit, then the server gone: the page loads from its service
-    worker and computes and copies. (Its own server, a new origin: a worker
-    of its own, and the other tests' server untouched.)"""
+    worker and computes and copies. The worker's cache holds every file of
+    the site; Chromium also forgets its HTTP cache (where the hashed files,
+    kept for a year, would be found too) and goes offline as DevTools sees
+    it. (Its own server, a new origin: a worker of its own, and the other
+    tests' server untouched.)"""
 
     def test_page_loads_computes_and_copies_with_the_server_gone(self):
         server = SiteServer(SITE)
@@ -664,10 +675,14 @@ class Offline(PageTest):
         self.page.wait_for("""
             return navigator.serviceWorker.ready.then((r) => r.active.state === 'activated')""",
                            message="the service worker did not become active")
+        site_files = sorted(f"/{name}" for name in os.listdir(SITE)
+                            if not name.endswith((".gz", ".br")) and name != "sw.js")
+        self.assertEqual(self.page.run(CACHED_PATHS), ["/"] + site_files)
         server.stop()
-        offline = ENGINE == "chromium"  # and the network as DevTools sees it
+        offline = ENGINE == "chromium"
         if offline:
             self.page.driver.execute_cdp_cmd("Network.enable", {})
+            self.page.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
             self.page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
                 "offline": True, "latency": 0, "downloadThroughput": -1,
                 "uploadThroughput": -1})
