@@ -58,6 +58,10 @@ function element(tag, className, text) {
   return node;
 }
 
+// Copies a code; the button says "Copied" for a moment, and so does a polite
+// live region, which screen readers announce (the button's own name stays
+// "Copy" and its row and column). Each copy puts a new text into the region,
+// so that a second copy is announced too.
 async function copyText(field, button) {
   try {
     await navigator.clipboard.writeText(field.value);
@@ -65,8 +69,13 @@ async function copyText(field, button) {
     field.select(); // no clipboard interface (a page served over plain http)
     document.execCommand('copy');
   }
+  const copied = byId('copied');
   button.textContent = 'Copied';
-  setTimeout(() => { button.textContent = 'Copy'; }, 1500);
+  copied.textContent = 'Copied';
+  setTimeout(() => {
+    button.textContent = 'Copy';
+    copied.textContent = '';
+  }, 1500);
 }
 
 // The six rows of the page, each a title and a read-only field with its copy

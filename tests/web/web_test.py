@@ -56,6 +56,28 @@ return [rows.map((tr) => [...tr.cells].map((td) => td.textContent)),
 """
 
 
+# Watches the page for a change that leaves a polite live region (role
+# status, or aria-live polite) saying "Copied", and then puts that region in
+# window.zorvelCopied: a change, so that a region still saying it from an
+# earlier copy does not count.
+WATCH_COPIED = """
+const live = '[role=status], [aria-live=polite]';
+window.zorvelCopied = null;
+const observer = new MutationObserver((records) => {
+    for (const record of records) {
+        const node = record.target.nodeType === Node.ELEMENT_NODE
+            ? record.target : record.target.parentElement;
+        const region = node && node.closest(live);
+        if (region && region.textContent === 'Copied') {
+            observer.disconnect();
+            window.zorvelCopied = region;
+            return;
+        }
+    }
+});
+observer.observe(document.body, { childList: true, characterData: true, subtree: true });"""
+
+
 def console(args, text):
     """zorvel-keycode's standard output (bytes) for the lines of text."""
     result = subprocess.run([CONSOLE, *args], input=text.encode(), capture_output=True,
@@ -172,20 +194,15 @@ class PageTest(unittest.TestCase):
             self.page.allow_clipboard(self.server.url)
 
     def copy_with(self, selector):
-        """Presses a copy button by key; waits until it has said "Copied" (its
-        text written); returns what the clipboard then holds."""
+        """Presses a copy button by key; waits until a polite live region has
+        been given the text "Copied" (which a screen reader announces; the
+        code is written by then); returns what the clipboard then holds."""
         self.allow_clipboard()
         self.page.set_clipboard("sentinel")
-        self.page.run("""
-            const button = document.querySelector(arguments[0]);
-            window.zorvelCopied = new Promise((resolve) => {
-                const observer = new MutationObserver(() => {
-                    if (button.textContent === 'Copied') { observer.disconnect(); resolve(true); }
-                });
-                observer.observe(button, { childList: true, characterData: true, subtree: true });
-            });""", selector)
+        self.page.run(WATCH_COPIED)
         self.page.key(selector, "Enter")
-        self.assertTrue(self.page.run("return window.zorvelCopied"))
+        self.page.wait_for("return window.zorvelCopied !== null",
+                           message=f'{selector}: no polite live region said "Copied"')
         return self.page.clipboard()
 
 
@@ -271,9 +288,21 @@ class WindowBehaviour(PageTest):
         self.assertEqual(self.copy_with("[aria-label='Copy DS1990 mode: DEC']"), "1.5")
 
 
-@chromium_only("the names as the browser computes them: Chromium's WebDriver gives them; "
-               "axe-core checks every engine's names in Layouts")
 class AccessibleNames(PageTest):
+    """What a screen reader is told. Chromium's WebDriver and DevTools give
+    the names and the accessibility tree as the browser computes them (axe-core
+    checks every engine's names in Layouts); the language of the Russian
+    caption and the "Copied" region are checked in every engine's DOM."""
+
+    def ax_node(self, expression):
+        """Chromium's accessibility node of the element that the JavaScript
+        expression gives."""
+        d = self.page.driver
+        handle = d.execute_cdp_cmd("Runtime.evaluate", {"expression": expression})["result"]
+        return d.execute_cdp_cmd("Accessibility.getPartialAXTree", {
+            "objectId": handle["objectId"], "fetchRelatives": False})["nodes"][0]
+
+    @chromium_only("the names as the browser computes them: Chromium's WebDriver gives them")
     def test_controls_are_named_for_screen_readers(self):
         from selenium.webdriver.common.by import By
         d = self.page.driver
@@ -294,6 +323,41 @@ class AccessibleNames(PageTest):
         self.page.key("#number", "End")
         self.page.type("#number", "x")
         self.assertEqual(status.text, "Incorrect number")
+
+    @chromium_only("the whole accessibility tree is Chromium's DevTools'")
+    def test_each_name_is_given_once(self):
+        """A name is heard once: no two objects of the page carry one name
+        (as a landmark around a field, named by the field's label, would)."""
+        tree = self.page.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        roles = {}
+        for node in tree:
+            name = node.get("name", {}).get("value")
+            role = node.get("role", {}).get("value")
+            if name and not node.get("ignored") and role not in ("StaticText", "InlineTextBox"):
+                roles.setdefault(name, []).append(role)
+        self.assertEqual({name: r for name, r in roles.items() if len(r) > 1}, {})
+        self.assertEqual(roles["Numbers, one per line"], ["textbox"])
+
+    def test_copied_is_said_in_a_polite_live_region(self):
+        # Twice at once: the second copy is said again.
+        self.assertEqual(self.copy_with("[aria-label='Copy DS1990 mode: HEX']"), "95.E9.3E.D2")
+        self.assertEqual(self.copy_with("[aria-label='Copy Wg26 mode: DEC']"), "233.16082")
+        if ENGINE == "chromium":  # and the browser has it as a live region
+            node = self.ax_node("window.zorvelCopied")
+            self.assertFalse(node["ignored"])
+            properties = {p["name"]: p["value"]["value"] for p in node["properties"]}
+            self.assertEqual(properties.get("live"), "polite")
+
+    def test_russian_caption_and_its_check_box_are_russian(self):
+        """The language a screen reader's synthesizer may be given: the check
+        box's own, and its label's, whose text is its name (Orca reads the
+        language of an object's place in its parent's text)."""
+        self.assertEqual(self.page.run("""
+            return [...document.querySelectorAll('label.switch')].map((label) =>
+                [label.textContent, label.querySelector('input').matches(':lang(ru)'),
+                 label.matches(':lang(ru)')])"""),
+                         [["Jumper 4 set", False, False], ["Jumper 5 set", False, False],
+                          ["с лидирующими нулями", True, True]])
 
 
 class BatchCsv(PageTest):
@@ -589,10 +653,21 @@ class Installable(PageTest):
         self.assertEqual(d.get_log("browser"), [])
 
 
+# The paths of the origin's Cache Storage (the service worker's cache), sorted.
+CACHED_PATHS = """
+return caches.keys()
+    .then((names) => Promise.all(names.map((name) => caches.open(name).then((c) => c.keys()))))
+    .then((lists) => lists.flat().map((request) => new URL(request.url).pathname).sort());
+"""
+
+
 class Offline(PageTest):
     """A first visit, then the server gone: the page loads from its service
-    worker and computes and copies. (Its own server, a new origin: a worker
-    of its own, and the other tests' server untouched.)"""
+    worker and computes and copies. The worker's cache holds every file of
+    the site; Chromium also forgets its HTTP cache (where the hashed files,
+    kept for a year, would be found too) and goes offline as DevTools sees
+    it. (Its own server, a new origin: a worker of its own, and the other
+    tests' server untouched.)"""
 
     def test_page_loads_computes_and_copies_with_the_server_gone(self):
         server = SiteServer(SITE)
@@ -600,10 +675,14 @@ class Offline(PageTest):
         self.page.wait_for("""
             return navigator.serviceWorker.ready.then((r) => r.active.state === 'activated')""",
                            message="the service worker did not become active")
+        site_files = sorted(f"/{name}" for name in os.listdir(SITE)
+                            if not name.endswith((".gz", ".br")) and name != "sw.js")
+        self.assertEqual(self.page.run(CACHED_PATHS), ["/"] + site_files)
         server.stop()
-        offline = ENGINE == "chromium"  # and the network as DevTools sees it
+        offline = ENGINE == "chromium"
         if offline:
             self.page.driver.execute_cdp_cmd("Network.enable", {})
+            self.page.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
             self.page.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
                 "offline": True, "latency": 0, "downloadThroughput": -1,
                 "uploadThroughput": -1})
