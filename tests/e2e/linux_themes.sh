@@ -47,20 +47,9 @@ capture() {
     shift
   done
   [ $# -eq 0 ] || { shift; args=("$@"); }
-  XVFB_APP_RUNTIME=$(mktemp -d)
-  env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE \
-    XDG_RUNTIME_DIR="$XVFB_APP_RUNTIME" "${vars[@]}" "$exe" "${args[@]}" &
-  XVFB_APP_PID=$!
-  XVFB_APP_WINDOW=""
-  for _ in $(seq 1 400); do
-    XVFB_APP_WINDOW=$(timeout 5 xdotool search --onlyvisible --name '^ZORVEL Version' 2>/dev/null |
-      head -n 1 || true)
-    [ -n "$XVFB_APP_WINDOW" ] && break
-    sleep 0.05
-  done
-  [ -n "$XVFB_APP_WINDOW" ] || { echo "FAIL: $name: the window did not appear"; exit 1; }
+  xvfb_launch env '^ZORVEL Version' -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE "${vars[@]}" \
+    "$exe" "${args[@]}" || { echo "FAIL: $name: the window did not appear"; exit 1; }
   size=$(xdotool getwindowgeometry "$XVFB_APP_WINDOW" | sed -n 's/^ *Geometry: //p')
-  timeout 10 xdotool windowfocus --sync "$XVFB_APP_WINDOW"
   timeout 10 xdotool key --window "$XVFB_APP_WINDOW" Tab Tab Tab Tab
   a="$work/$name.a" b="$work/$name.b"
   grab "$a"
