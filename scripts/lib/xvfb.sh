@@ -18,6 +18,10 @@
 # like, to start the program itself with what they set;
 # xvfb_close_app ends the program and returns once its window is gone;
 # xvfb_stop ends the program too.
+# xvfb_capture WINDOW FILE saves a screenshot of the X window (ImageMagick,
+# 8 bits a channel; FILE's extension or prefix, as "rgb:NAME", names the
+# format) once it is drawn: two captures in a row agree, and hold more than
+# one colour. Status 1 if it did not settle within 10 s.
 # xvfb_have_tools NAME... reports (status 1) whether the named programs are
 # all installed, so that a test can skip when they are not.
 
@@ -114,6 +118,27 @@ _xvfb_start_once() {
     export DISPLAY=":$n"
     return 0
   fi
+  return 1
+}
+
+xvfb_capture() {
+  local window=$1 file=$2 last next _ settled=1
+  last=$(mktemp --suffix=.miff)
+  next=$(mktemp --suffix=.miff)
+  timeout 10 import -silent -window "$window" "$last" || settled=0
+  for _ in $(seq 1 100); do
+    [ "$settled" = 1 ] || break
+    sleep 0.1
+    timeout 10 import -silent -window "$window" "$next" || break
+    if compare -metric AE "$last" "$next" null: 2>/dev/null &&
+      [ "$(convert "$next" -format %k info:)" -gt 1 ]; then
+      convert "$next" -depth 8 "$file"
+      rm -f "$last" "$next"
+      return 0
+    fi
+    mv "$next" "$last"
+  done
+  rm -f "$last" "$next"
   return 1
 }
 
