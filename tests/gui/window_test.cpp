@@ -279,18 +279,37 @@ std::vector<std::uint32_t> WidestKeys(const QFontMetrics& metrics) {
           high16 << 16 | lowPadded, high8 << 16 | lowPadded, 0xFFFFFFFFU};
 }
 
-// For every key no result label reaches the field to its right.
-TEST_F(WindowTest, ResultLabelsNeverReachTheirFields) {
+// Each label that has a field to its right on its line, with the nearest
+// such field.
+std::vector<std::pair<const TControl*, const TControl*>> LabelsBeforeFields(const TForm& form) {
+  std::vector<std::pair<const TControl*, const TControl*>> pairs;
+  for (int i = 0; i < form.ControlCount(); ++i) {
+    const TControl* label = form.Controls(i);
+    if (dynamic_cast<const TLabel*>(label) == nullptr) continue;
+    const TControl* nearest = nullptr;
+    for (int j = 0; j < form.ControlCount(); ++j) {
+      const TControl* field = form.Controls(j);
+      if (dynamic_cast<const TEdit*>(field) != nullptr && field->Left > label->Left &&
+          field->Top < label->Top + label->Height && label->Top < field->Top + field->Height &&
+          (nearest == nullptr || field->Left < nearest->Left))
+        nearest = field;
+    }
+    if (nearest != nullptr) pairs.emplace_back(label, nearest);
+  }
+  return pairs;
+}
+
+// For every key no label reaches the field to its right.
+TEST_F(WindowTest, LabelsNeverReachTheirFields) {
   const std::vector<std::uint32_t> keys = WidestKeys(QFontMetrics(WidgetOf(Form->Label10)->font()));
   for (const bool leadingZeros : {false, true}) {
     Form->CheckBox3->Checked = leadingZeros;
     for (const std::uint32_t key : keys) {
       Form->Edit1->Text = std::to_string(key);
       ASSERT_EQ(Form->Label30->Caption.Get(), "");
-      for (const TOutput& output : Outputs) {
-        auto* label = dynamic_cast<TLabel*>(Form->FindComponent(output.Label));
-        EXPECT_LT(label->Left + label->Width, Edit(output.Edit)->Left)
-            << output.Label << " '" << label->Caption << "', key " << key
+      for (const auto& [label, field] : LabelsBeforeFields(*Form)) {
+        EXPECT_LT(label->Left + label->Width, field->Left)
+            << label->Name << " '" << label->Caption << "', key " << key
             << (leadingZeros ? " with leading zeros" : "");
       }
     }
