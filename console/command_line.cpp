@@ -52,7 +52,8 @@ Exit status:
   0  every number was correct
   1  at least one number was incorrect (all results are still printed)
   2  the command line was wrong (nothing is computed)
-  3  the results could not all be written, or the input could not be read
+  3  the results are incomplete: the output could not all be written, the
+     input could not be read, or memory ran out (one line on stderr says which)
 
 Examples:
   zorvel-keycode +71234567890

@@ -76,7 +76,7 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
       out.flush();
       if (!out) {
         ReportIoError(err, "cannot write the output", ErrnoText(errno));
-        return esIoError;
+        return esIncomplete;
       }
       return parsed.Status;
     }
@@ -91,7 +91,7 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
         const std::error_code code = failure.code();
         ReportIoError(err, "cannot read the input",
                       code.category() == std::iostream_category() ? "" : code.message());
-        return esIoError;
+        return esIncomplete;
       }
     } else {
       for (const std::string& number : options.Numbers) {
@@ -102,12 +102,12 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
     }
     if (!console.Output().Deliver()) {
       ReportIoError(err, "cannot write the output", ErrnoText(console.Output().Error()));
-      return esIoError;
+      return esIncomplete;
     }
     return console.AnyIncorrect() ? esIncorrectNumber : esAllCorrect;
   } catch (const std::bad_alloc&) {
     err << ProgramName << ": out of memory\n";
-    return esIoError;
+    return esIncomplete;
   }
 }
 

@@ -13,13 +13,13 @@ enum TExitStatus : int {
   esAllCorrect = 0,       // every number was correct (or there was none)
   esIncorrectNumber = 1,  // at least one number was incorrect; all were printed
   esUsage = 2,            // the command line was wrong; nothing was computed
-  esIoError = 3,          // the results are incomplete: output or input failed
+  esIncomplete = 3,       // the results are incomplete: output, input or memory failed
 };
 
 // Runs zorvel-keycode with the given command line (argv[0] is skipped),
 // reading numbers from in when the command line names none, writing results
 // to out and the one-line diagnostics to err. Returns a TExitStatus.
-// out is flushed and checked before returning: a failed write is esIoError.
+// out is flushed and checked before returning: a failed write is esIncomplete.
 int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream& out,
                std::ostream& err);
 

@@ -36,9 +36,7 @@ fi
 run=$(mktemp -d)
 mkdir "$run/up" "$run/work" "$run/root"
 root=$run/root
-app=""
 cleanup() {
-  [ -z "$app" ] || { kill "$app" 2>/dev/null || true; wait "$app" 2>/dev/null || true; }
   xvfb_stop
   umount "$root/proc" 2>/dev/null || true
   umount "$root" 2>/dev/null || true
@@ -52,7 +50,9 @@ cp "$deb" "$root/tmp/"
 xvfb_start 1024x768x24
 trap cleanup EXIT  # again: xvfb_start set its own
 
-in_root() { chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
+# A command in the root, with a clean environment.
+root_env=(/usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8)
+in_root() { chroot "$root" "${root_env[@]}" "$@"; }
 if ! { in_root apt-get -qq update &&
   in_root env DEBIAN_FRONTEND=noninteractive apt-get -qq install -y --no-install-recommends \
     "/tmp/$(basename "$deb")"; } >"$run/apt.log" 2>&1; then
@@ -65,18 +65,10 @@ in_root dpkg-query -W -f '${db:Status-Abbrev} ${Package} ${Version}\n' 'qt6-*' '
   sed -n 's/^ii  */  /p'
 
 mkdir -m 700 "$root/tmp/runtime"
-in_root DISPLAY="$DISPLAY" XDG_RUNTIME_DIR=/tmp/runtime zorvel-keycalc 2>"$run/stderr" &
-app=$!
-window=""
-for _ in $(seq 1 400); do
-  window=$(timeout 5 xdotool search --onlyvisible --name '^ZORVEL Version' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  kill -0 "$app" 2>/dev/null || break
-  sleep 0.05
-done
-if [ -z "$window" ]; then
+if ! xvfb_launch chroot '^ZORVEL Version' "$root" "${root_env[@]}" DISPLAY="$DISPLAY" \
+  XDG_RUNTIME_DIR=/tmp/runtime zorvel-keycalc 2>"$run/stderr"; then
   echo "FAIL: the window did not open from the minimal install:"
   cat "$run/stderr"
   exit 1
 fi
-echo "ok: the window opened from the minimal install ($(xdotool getwindowname "$window")), $SECONDS s in all"
+echo "ok: the window opened from the minimal install ($(xdotool getwindowname "$XVFB_APP_WINDOW")), $SECONDS s in all"

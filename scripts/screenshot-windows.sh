@@ -7,18 +7,18 @@
 # Usage: scripts/screenshot-windows.sh [--dpi N] [OUTPUT.png] [NUMBER]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-dpi=96
+. scripts/lib/xvfb.sh
+. scripts/lib/wine.sh
+dpi=${WINE_DPIS[0]}
 if [ "${1-}" = --dpi ]; then
   dpi=$2
   shift 2
 fi
 default_output=docs/screenshot-windows.png
-[ "$dpi" = 96 ] || default_output=docs/screenshot-windows-${dpi}dpi.png
+[ "$dpi" = "${WINE_DPIS[0]}" ] || default_output=docs/screenshot-windows-${dpi}dpi.png
 output=${1:-$default_output}
 number=${2:-+71234567890}
 build_dir=build/windows
-. scripts/lib/xvfb.sh
-. scripts/lib/wine.sh
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target zorvel-keycalc >/dev/null
@@ -32,7 +32,6 @@ wine_env "$build_dir" "$dpi"
 wine_restart
 wine_launch "$exe" || { echo "screenshot-windows.sh: no window appeared" >&2; exit 1; }
 xdotool type --delay 20 "$number"
-sleep 0.5
 mkdir -p "$(dirname "$output")"
-import -window "$WINE_APP_WINDOW" "$output"
+xvfb_capture "$WINE_APP_WINDOW" "$output"
 echo "$output: $(identify -format '%wx%h' "$output")"

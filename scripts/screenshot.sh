@@ -26,7 +26,6 @@ if [ "$typed" -eq 1 ]; then
   xdotool type --delay 20 '+7 495 123-45-67'
   xdotool key --delay 20 Tab Tab Tab space
 fi
-sleep 0.3 # let the last paint land
 mkdir -p "$(dirname "$out")"
-import -window "$XVFB_APP_WINDOW" "$out"
+xvfb_capture "$XVFB_APP_WINDOW" "$out"
 echo "$out"

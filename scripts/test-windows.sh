@@ -5,23 +5,28 @@
 # processes are started first with their standard streams on /dev/null, so
 # that none of them holds ctest's pipes, and stopped at the end.
 # Wine draws on one private Xvfb display started here, which the window
-# tests use too (ZORVEL_WINE_DISPLAY); a second prefix at 144 dpi serves the
-# scaling tests.
-# Usage: scripts/test-windows.sh [ctest arguments...]
+# tests use too (ZORVEL_WINE_DISPLAY); a prefix for each DPI the tests cover
+# (scripts/lib/wine.sh: WINE_DPIS) serves the scaling tests.
+# Usage: scripts/test-windows.sh [--no-build] [ctest arguments...]
+#   --no-build  test the build tree as it is (scripts/test.sh has built it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/xvfb.sh
 . scripts/lib/wine.sh
 
 build_dir=build/windows
-cmake --preset windows >/dev/null
-cmake --build --preset windows
+if [ "${1-}" = --no-build ]; then
+  shift
+else
+  cmake --preset windows >/dev/null
+  cmake --build --preset windows
+fi
 
-# Two prefixes: the build tree's own at 96 dpi, and one at 144 dpi for the
-# scaling tests; each server draws on our display.
+# A prefix for each DPI, the build tree's own at the standard one; each
+# server draws on our display.
 stop_wine() {
   local dpi
-  for dpi in 144 96; do
+  for dpi in "${WINE_DPIS[@]}"; do
     wine_env "$build_dir" "$dpi"
     wine_stop
   done
@@ -31,8 +36,9 @@ if xvfb_have_tools Xvfb && xvfb_start 1280x1024x24; then
 fi
 # After xvfb_start, which sets its own.
 trap 'stop_wine; xvfb_stop' EXIT
-for dpi in 144 96; do
-  wine_env "$build_dir" "$dpi"
+# The standard prefix last: its environment is the one ctest inherits.
+for ((i = ${#WINE_DPIS[@]} - 1; i >= 0; i--)); do
+  wine_env "$build_dir" "${WINE_DPIS[i]}"
   wine_restart
 done
 ctest --preset windows "$@"

@@ -110,7 +110,7 @@ scripts/check-deb.sh build/ci/zorvel-keycalc_*.deb
 if [ "$windows" = 1 ]; then
   configure_build windows
   step "windows: test under Wine"
-  scripts/test-windows.sh
+  scripts/test-windows.sh --no-build
   step "packages: Windows zip and .msi"
   (cd build/windows && cpack >/dev/null)
   check_package build/windows/zorvel-keycalc-*-windows-x64.zip zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE

@@ -63,13 +63,25 @@ constexpr unsigned SystemColor(TSystemColorIndex index) { return SystemColorFlag
 constexpr bool IsSystemColor(unsigned color) { return (color & SystemColorFlag) != 0; }
 constexpr unsigned SystemColorIndexOf(unsigned color) { return color & 0xFFU; }
 
+// The height of the default font: a character height of 11 pixels (8 points
+// at StandardPixelsPerInch).
+inline constexpr int DefaultFontHeight = -11;
+
 // A font; its defaults are the class library's default font (what a TFont
 // starts as).
+//
+// Height, in pixels: < 0 is the character height (the em height, without
+// the face's internal leading, as Windows' negative LOGFONT height); > 0 is
+// the cell height (the character height plus the internal leading, as a
+// positive LOGFONT height): a backend whose toolkit sizes fonts by the
+// character height sizes the face so that its line (ascent plus descent)
+// is that tall. Never 0: the layer gives a height of 0 the default font's
+// (DefaultFontHeight), so that no toolkit picks a size of its own.
 struct TFontSpec {
   String Name = "MS Sans Serif";
-  int Height = -11;  // < 0: character height in pixels; > 0: cell height
-  int Size = 8;      // points, derived from Height at StandardPixelsPerInch
-  int Charset = 1;   // DEFAULT_CHARSET
+  int Height = DefaultFontHeight;  // see above
+  int Size = 8;                    // points, derived from Height at StandardPixelsPerInch
+  int Charset = 1;                 // DEFAULT_CHARSET
   unsigned Color = SystemColor(sciWindowText);
   bool Bold = false, Italic = false, Underline = false, StrikeOut = false;
 };

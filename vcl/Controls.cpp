@@ -189,6 +189,10 @@ int TWinControl::GetTabOrder() const {
 }
 
 void TWinControl::SetTabOrder(int order) {
+  if (Loading()) {
+    FReadTabOrder = order;
+    return;
+  }
   if (FParent == nullptr) return;
   auto& list = FParent->FTabList;
   std::erase(list, this);
@@ -221,8 +225,28 @@ void TWinControl::SetFocus() {
 bool TWinControl::Focused() const { return FPeer && FPeer->Focused(); }
 
 void TWinControl::PeerEnter(TEnterCause cause) {
-  if (FParent != nullptr) FParent->ScrollInView(this);
-  DoEnter(cause);
+  Guard(this, [&] {
+    if (FParent != nullptr) FParent->ScrollInView(this);
+    if (FParent == nullptr || !FParent->EnteringFirst(this)) DoEnter(cause);
+  });
+}
+
+void TWinControl::Loaded() {
+  TControl::Loaded();
+  // As if each TabOrder were set once the whole form is there, from the
+  // lowest: the controls given one go to their places among the others.
+  std::vector<TWinControl*> placed;
+  for (TWinControl* control : FTabList)
+    if (control->FReadTabOrder >= 0) placed.push_back(control);
+  std::stable_sort(placed.begin(), placed.end(), [](const TWinControl* a, const TWinControl* b) {
+    return a->FReadTabOrder < b->FReadTabOrder;
+  });
+  std::erase_if(FTabList, [](const TWinControl* control) { return control->FReadTabOrder >= 0; });
+  for (TWinControl* control : placed) {
+    const auto at = std::min(static_cast<std::size_t>(control->FReadTabOrder), FTabList.size());
+    FTabList.insert(FTabList.begin() + static_cast<std::ptrdiff_t>(at), control);
+    control->FReadTabOrder = -1;
+  }
 }
 
 bool TWinControl::SetPublishedProperty(const String& name, const TDfmValue& value) {

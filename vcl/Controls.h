@@ -118,13 +118,16 @@ class TWinControl : public TControl {
   bool Focused() const;
   // Scales the control, then its children.
   void ChangeScale(int M, int D) override;
-  // The control got the focus (edit fields select their text here).
+  // The control got the focus (edit fields select their text here); run
+  // inside the layer's exception guard, whichever way the focus came.
   virtual void DoEnter(TEnterCause /*cause*/) {}
   // Scrolls so that the child control is fully in view (TForm scrolls;
   // a control that gets the focus is brought into view this way).
   virtual void ScrollInView(TControl* /*control*/) {}
 
   bool SetPublishedProperty(const String& name, const TDfmValue& value) override;
+  // Puts the children read from a form definition in the tab order it gave.
+  void Loaded() override;
 
  protected:
   int GetTabOrder() const;
@@ -135,6 +138,9 @@ class TWinControl : public TControl {
 
   // The parent's tab order changed (TForm hands it to its window).
   virtual void TabOrderChanged() {}
+  // Whether the child control is being given the focus by the first
+  // activation of the window, whose DoEnter the form runs itself (TForm).
+  virtual bool EnteringFirst(const TWinControl* /*control*/) const { return false; }
   // A child control moved, resized, appeared, disappeared, came or went
   // (TForm sets its window's scroll extent).
   virtual void ControlsChanged() {}
@@ -151,6 +157,9 @@ class TWinControl : public TControl {
 
  private:
   friend class TControl;
+  // The TabOrder a form definition gave, until the whole form is read
+  // (-1: none): a control read early may name a place among those after it.
+  int FReadTabOrder = -1;
   std::vector<TControl*> FControls;
   std::vector<TWinControl*> FTabList;
 };

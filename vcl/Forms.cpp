@@ -192,8 +192,12 @@ void TForm::PeerActivated() {
   FActivated = true;
   for (TWinControl* control : TabList()) {
     if (control->TabStop && control->Visible && control->Enabled && control->Peer() != nullptr) {
+      // The backend reports the entering (PeerEnter); DoEnter runs once,
+      // here, with its cause.
       Guard(this, [&] {
+        FEnteringFirst = control;
         control->SetFocus();
+        FEnteringFirst = nullptr;
         control->DoEnter(TEnterCause::FirstActivation);
       });
       return;

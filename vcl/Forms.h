@@ -72,6 +72,9 @@ class TForm : public TWinControl {
   // The first activation of the window gives the focus to the first
   // control of the tab order.
   void PeerActivated() override;
+  bool EnteringFirst(const TWinControl* control) const override {
+    return control == FEnteringFirst;
+  }
   void TabOrderChanged() override;
   // The window's scroll extent: how far the visible controls reach.
   void ControlsChanged() override;
@@ -103,6 +106,7 @@ class TForm : public TWinControl {
   TColor FColor = clBtnFace;
   backend::TExtent FScrollExtent;
   bool FActivated = false;
+  const TWinControl* FEnteringFirst = nullptr;  // see EnteringFirst
   int FPixelsPerInch = backend::StandardPixelsPerInch;
   int FTextHeight = 13;
   bool FOldCreateOrder = false;

@@ -42,6 +42,7 @@ void TFont::SetName(String name) {
 }
 
 void TFont::SetHeight(int height) {
+  if (height == 0) height = backend::DefaultFontHeight;
   if (height == FSpec.Height) return;
   FSpec.Height = height;
   FSpec.Size = GetSize();

@@ -40,7 +40,8 @@ class TFont : public TPersistent {
   const char* ClassName() const override { return "TFont"; }
 
   TProperty<TFont, String> Name{this, &TFont::GetName, &TFont::SetName};
-  // < 0: character height in pixels; > 0: cell height. Size follows it.
+  // < 0: character height in pixels; > 0: cell height; 0: the default
+  // font's (backend::TFontSpec). Size follows it.
   TProperty<TFont, int> Height{this, &TFont::GetHeight, &TFont::SetHeight};
   // Points at backend::StandardPixelsPerInch. Height follows it.
   TProperty<TFont, int> Size{this, &TFont::GetSize, &TFont::SetSize};

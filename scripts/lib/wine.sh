@@ -2,9 +2,10 @@
 # offline (no Mono or Gecko downloads). Source this file, then:
 #   wine_env BUILD_DIR [DPI]  export WINEPREFIX, WINEDEBUG, WINEDLLOVERRIDES,
 #                        WINE, FONTCONFIG_FILE (Wine's fonts: wine-fonts.conf)
-#                        and WINE_DPI: the prefix BUILD_DIR/wineprefix at 96
-#                        dpi (the default), BUILD_DIR/wineprefix-DPI, whose
-#                        screen has that DPI, at any other
+#                        and WINE_DPI: the prefix BUILD_DIR/wineprefix at the
+#                        standard DPI (the default, a new prefix's),
+#                        BUILD_DIR/wineprefix-DPI, whose screen has that DPI,
+#                        at any other
 #   wine_start           create the prefix if missing, give it its DPI, start
 #                        the server
 #   wine_stop            stop the server and every Wine process of the prefix
@@ -24,11 +25,23 @@
 #   wine_serve           wine_start, on our own display wine_restart
 #   wine_leave           at exit: end the program, and on our own display the
 #                        server and the display
+# An end-to-end test under Wine starts, with xvfb.sh sourced, with
+#   wine_test NAME BUILD_DIR DPI TOOL...
+#                        exit 77 (skipped) unless Xvfb and every TOOL are
+#                        installed; take a display (wine_display); at exit
+#                        wine_leave and remove WINE_TEST_DIR, a scratch
+#                        folder; with a DPI, serve its prefix (wine_env,
+#                        wine_serve)
+# and runs X clients through xdo (xdotool that gives up after 10 s).
+# WINE_DPIS: the DPIs the Windows tests run at, one prefix each: the
+# standard one first (tests/windows/CMakeLists.txt reads them here).
 # Wine reads the DPI (LogPixels) when its server starts: wine_start restarts
 # a server that ran with another value.
 # The server and Wine's background processes inherit the standard streams of
 # whoever starts them first, so wine_start gives them /dev/null: otherwise a
 # caller reading the pipes (ctest, $(...)) waits for them to exit.
+
+WINE_DPIS=(96 144)
 
 wine_find() {
   local dir
@@ -50,10 +63,10 @@ wine_find() {
 
 wine_env() {
   local build_dir=$1
-  WINE_DPI=${2:-96}
+  WINE_DPI=${2:-${WINE_DPIS[0]}}
   mkdir -p "$build_dir"
   WINEPREFIX="$(cd "$build_dir" && pwd)/wineprefix"
-  [ "$WINE_DPI" = 96 ] || WINEPREFIX="$WINEPREFIX-$WINE_DPI"
+  [ "$WINE_DPI" = "${WINE_DPIS[0]}" ] || WINEPREFIX="$WINEPREFIX-$WINE_DPI"
   export WINEPREFIX WINE_DPI
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -91,8 +104,8 @@ wine_start() {
   # processes; returns once they are up.
   "$WINESERVER" -p </dev/null >/dev/null 2>&1 || true
   "$WINE" wineboot </dev/null >/dev/null 2>&1 || true
-  # A new prefix has 96 dpi.
-  [ "$WINE_DPI" != 96 ] || return 0
+  # A new prefix has the standard DPI.
+  [ "$WINE_DPI" != "${WINE_DPIS[0]}" ] || return 0
   local key='HKCU\Control Panel\Desktop'
   if ! "$WINE" reg query "$key" /v LogPixels </dev/null 2>/dev/null |
     grep -qw "$(printf '0x%x' "$WINE_DPI")"; then
@@ -135,6 +148,25 @@ wine_leave() {
     xvfb_stop
   fi
 }
+
+wine_test() {
+  local name=$1 build_dir=$2 dpi=$3
+  shift 3
+  xvfb_have_tools Xvfb "$@" || {
+    echo "$name: Xvfb or one of $* missing: skipped"
+    exit 77
+  }
+  wine_display 1280x1024x24 || exit 1
+  WINE_TEST_DIR=$(mktemp -d)
+  trap 'wine_leave; rm -rf "$WINE_TEST_DIR"' EXIT
+  [ -z "$dpi" ] || {
+    wine_env "$build_dir" "$dpi"
+    wine_serve
+  }
+}
+
+# No X client may wait forever on a program that stopped answering.
+xdo() { timeout 10 xdotool "$@"; }
 
 WINE_APP_PID=""
 WINE_APP_WINDOW=""

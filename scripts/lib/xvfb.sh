@@ -10,11 +10,18 @@
 # control, no listening TCP socket, 96 dpi. xvfb_start returns once the server
 # answers requests and is still running a moment later (a few attempts), and
 # fails (status 1) if it cannot start.
-# xvfb_launch PROGRAM TITLE_REGEX starts PROGRAM on that display (in the
-# background, XVFB_APP_PID; with a private XDG_RUNTIME_DIR) and waits until a
-# window whose title matches appears, then focuses it (XVFB_APP_WINDOW);
+# xvfb_launch PROGRAM TITLE_REGEX [ARG...] starts PROGRAM with the ARGs on
+# that display (in the background, XVFB_APP_PID; with a private
+# XDG_RUNTIME_DIR, without QT_QPA_PLATFORM) and waits until a window whose
+# title matches appears, then focuses it (XVFB_APP_WINDOW); status 1 if the
+# program ended or no window appeared. PROGRAM may be env, chroot or the
+# like, to start the program itself with what they set;
 # xvfb_close_app ends the program and returns once its window is gone;
 # xvfb_stop ends the program too.
+# xvfb_capture WINDOW FILE saves a screenshot of the X window (ImageMagick,
+# 8 bits a channel; FILE's extension or prefix, as "rgb:NAME", names the
+# format) once it is drawn: two captures in a row agree, and hold more than
+# one colour. Status 1 if it did not settle within 10 s.
 # xvfb_have_tools NAME... reports (status 1) whether the named programs are
 # all installed, so that a test can skip when they are not.
 
@@ -114,15 +121,39 @@ _xvfb_start_once() {
   return 1
 }
 
+xvfb_capture() {
+  local window=$1 file=$2 last next _ settled=1
+  last=$(mktemp --suffix=.miff)
+  next=$(mktemp --suffix=.miff)
+  timeout 10 import -silent -window "$window" "$last" || settled=0
+  for _ in $(seq 1 100); do
+    [ "$settled" = 1 ] || break
+    sleep 0.1
+    timeout 10 import -silent -window "$window" "$next" || break
+    if compare -metric AE "$last" "$next" null: 2>/dev/null &&
+      [ "$(convert "$next" -format %k info:)" -gt 1 ]; then
+      convert "$next" -depth 8 "$file"
+      rm -f "$last" "$next"
+      return 0
+    fi
+    mv "$next" "$last"
+  done
+  rm -f "$last" "$next"
+  return 1
+}
+
 xvfb_launch() {
-  local program=$1 title=$2
+  local program=$1 title=$2 _
+  shift 2
   XVFB_APP_RUNTIME=$(mktemp -d)
-  env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$XVFB_APP_RUNTIME" "$program" &
+  env -u QT_QPA_PLATFORM XDG_RUNTIME_DIR="$XVFB_APP_RUNTIME" "$program" "$@" &
   XVFB_APP_PID=$!
-  local _
+  XVFB_APP_WINDOW=""
   for _ in $(seq 1 400); do
-    XVFB_APP_WINDOW=$(timeout 5 xdotool search --onlyvisible --name "$title" 2>/dev/null | head -n 1)
+    XVFB_APP_WINDOW=$(timeout 5 xdotool search --onlyvisible --name "$title" 2>/dev/null |
+      head -n 1 || true)
     [ -n "$XVFB_APP_WINDOW" ] && break
+    kill -0 "$XVFB_APP_PID" 2>/dev/null || break
     sleep 0.05
   done
   [ -n "$XVFB_APP_WINDOW" ] || return 1

@@ -1,7 +1,9 @@
 // zorvel-keycode run as a real process: arguments, standard input, the three
-// output formats, exit statuses, and input meant to break it. One test calls
-// RunConsole directly, to feed it input a byte at a time.
+// output formats, exit statuses, and input meant to break it. Two tests call
+// RunConsole directly: to feed it input a byte at a time, and input whose
+// reading runs out of memory.
 #include <filesystem>
+#include <new>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -473,6 +475,21 @@ TEST(ConsoleOutput, ReadErrorsAreNotSuccess) {
   EXPECT_EQ(result.Err.rfind("zorvel-keycode: cannot read the input", 0), 0U) << result.Err;
   EXPECT_EQ(Count(result.Err, "\n"), 1U) << result.Err;
 #endif
+}
+
+// Memory running out is status 3 too, with its own line: here the input's
+// buffer fails to grow while the numbers are read.
+TEST(ConsoleOutput, RunningOutOfMemoryIsNotSuccess) {
+  class TExhaustedBuffer : public std::streambuf {
+   protected:
+    int_type underflow() override { throw std::bad_alloc(); }
+  };
+  TExhaustedBuffer exhausted;
+  std::istream in(&exhausted);
+  std::ostringstream out, err;
+  const char* argv[] = {"zorvel-keycode"};
+  EXPECT_EQ(keycode::console::RunConsole(1, argv, in, out, err), 3);
+  EXPECT_EQ(err.str(), "zorvel-keycode: out of memory\n");
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 # - qt6ct naming the Windows style: that style too, not the plain window.
 # If ARTIFACTS names a folder, the windows that failed are saved there as PNG.
 # Each window is read once the focus is on a read-only field (no blinking
-# text cursor) and two captures in a row agree.
+# text cursor) and it is drawn (xvfb_capture).
 # Usage: tests/e2e/linux_themes.sh [path/to/zorvel-keycalc]
 # Exit status: 0 passed, 1 failed, 77 skipped (Xvfb, xdotool, ImageMagick or qt6ct missing).
 set -euo pipefail
@@ -40,43 +40,21 @@ qt6ct_config "$work/windows" Windows
 # (Tab: two check boxes and a third, then Edit2), and saves the settled
 # window as NAME.rgb.
 capture() {
-  local name=$1 vars=() args=() a b _
+  local name=$1 vars=() args=()
   shift
   while [ $# -gt 0 ] && [ "$1" != "--" ]; do
     vars+=("$1")
     shift
   done
   [ $# -eq 0 ] || { shift; args=("$@"); }
-  XVFB_APP_RUNTIME=$(mktemp -d)
-  env -u QT_QPA_PLATFORM -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE \
-    XDG_RUNTIME_DIR="$XVFB_APP_RUNTIME" "${vars[@]}" "$exe" "${args[@]}" &
-  XVFB_APP_PID=$!
-  XVFB_APP_WINDOW=""
-  for _ in $(seq 1 400); do
-    XVFB_APP_WINDOW=$(timeout 5 xdotool search --onlyvisible --name '^ZORVEL Version' 2>/dev/null |
-      head -n 1 || true)
-    [ -n "$XVFB_APP_WINDOW" ] && break
-    sleep 0.05
-  done
-  [ -n "$XVFB_APP_WINDOW" ] || { echo "FAIL: $name: the window did not appear"; exit 1; }
+  xvfb_launch env '^ZORVEL Version' -u QT_QPA_PLATFORMTHEME -u QT_STYLE_OVERRIDE "${vars[@]}" \
+    "$exe" "${args[@]}" || { echo "FAIL: $name: the window did not appear"; exit 1; }
   size=$(xdotool getwindowgeometry "$XVFB_APP_WINDOW" | sed -n 's/^ *Geometry: //p')
-  timeout 10 xdotool windowfocus --sync "$XVFB_APP_WINDOW"
   timeout 10 xdotool key --window "$XVFB_APP_WINDOW" Tab Tab Tab Tab
-  a="$work/$name.a" b="$work/$name.b"
-  grab "$a"
-  for _ in $(seq 1 100); do
-    sleep 0.1
-    grab "$b"
-    cmp -s "$a" "$b" && break
-    mv "$b" "$a"
-  done
-  mv "$b" "$work/$name.rgb"
-  rm -f "$a"
+  xvfb_capture "$XVFB_APP_WINDOW" "rgb:$work/$name.rgb" ||
+    { echo "FAIL: $name: the window did not settle"; exit 1; }
   xvfb_close_app
 }
-
-# grab FILE: the window's pixels, 8-bit RGB.
-grab() { timeout 10 import -silent -window "$XVFB_APP_WINDOW" -depth 8 "rgb:$1"; }
 
 failures=0
 # same|differ A B WHAT

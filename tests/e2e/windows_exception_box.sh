@@ -7,8 +7,8 @@
 # then shows the text. The box and the label are read from outside with
 # window_layout.exe (tests/windows), the box's text also in a screenshot.
 #   windows_exception_box.sh BUILD_DIR THROWING_FORM.exe WINDOW_LAYOUT.exe [DPI]
-# With DPI (other than 96) it runs in the Wine prefix of that DPI
-# (scripts/lib/wine.sh), where the program scales its window and the box.
+# With DPI (other than the standard one) it runs in the Wine prefix of that
+# DPI (scripts/lib/wine.sh), where the program scales its window and the box.
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick is missing. Uses the X
 # display in ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else
 # starts its own Xvfb and restarts the Wine server on it.
@@ -16,21 +16,12 @@ set -uo pipefail
 build_dir=$1
 program=$2
 window_layout=$3
-dpi=${4:-96}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
-
-xvfb_have_tools Xvfb xdotool import convert || {
-  echo "windows_exception_box: Xvfb, xdotool or ImageMagick missing: skipped"
-  exit 77
-}
-wine_display 1280x1024x24 || exit 1
-out=$(mktemp -d)
-trap 'wine_leave; rm -rf "$out"' EXIT
-wine_env "$build_dir" "$dpi"
-wine_serve
-xdo() { timeout 10 xdotool "$@"; }
+dpi=${4:-${WINE_DPIS[0]}}
+wine_test windows_exception_box "$build_dir" "$dpi" xdotool import convert
+out=$WINE_TEST_DIR
 
 fail() {
   echo "FAIL $*"

@@ -5,8 +5,8 @@
 # labels' texts read from outside, and Alt+F4 ending the program.
 #   windows_keycalc.sh BUILD_DIR PROGRAM.exe WINDOW_LAYOUT.exe [DPI]
 # WINDOW_LAYOUT.exe (tests/windows) lists the window's controls with their
-# texts (labels too). With DPI (other than 96) it runs in the Wine prefix of
-# that DPI (scripts/lib/wine.sh), where the window is scaled.
+# texts (labels too). With DPI (other than the standard one) it runs in the
+# Wine prefix of that DPI (scripts/lib/wine.sh), where the window is scaled.
 # Exits 77 (skipped) when Xvfb, xdotool or xclip is missing. Uses the X
 # display in ZORVEL_WINE_DISPLAY (Wine already running on it) if set, else
 # starts its own Xvfb and restarts the Wine server on it.
@@ -14,22 +14,12 @@ set -uo pipefail
 build_dir=$1
 program=$2
 window_layout=$3
-dpi=${4:-96}
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
 . "$root/tests/e2e/window_scenarios.sh"
-
-xvfb_have_tools Xvfb xdotool xclip || {
-  echo "windows_keycalc: Xvfb, xdotool or xclip missing: skipped"
-  exit 77
-}
-wine_display 1280x1024x24 || exit 1
-trap wine_leave EXIT
-# No X client may wait forever on a program that stopped answering.
-xdo() { timeout 10 xdotool "$@"; }
-wine_env "$build_dir" "$dpi"
-wine_serve
+dpi=${4:-${WINE_DPIS[0]}}
+wine_test windows_keycalc "$build_dir" "$dpi" xdotool xclip
 
 # The window's layout and texts; the first line is the window's own, with
 # where its client area starts (Wine draws the frame inside the X window).

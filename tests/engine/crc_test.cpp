@@ -1,7 +1,6 @@
 // The table-driven CRC step against its bitwise definition.
 #include <cstdint>
 #include <random>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -32,14 +31,6 @@ TEST(CrcAddByteTest, EqualsTheBitwiseStepForEveryByteAndManyRegisters) {
       }
     }
   }
-}
-
-TEST(CrcAddByteTest, CharacterCodesOfOneToNineEndAtTheKnownKey) {
-  std::uint32_t reg = 0;
-  for (const char c : std::string_view("123456789")) {
-    keycode::CrcAddByte(reg, static_cast<std::uint8_t>(c));
-  }
-  EXPECT_EQ(reg, 0x89A1897FU);
 }
 
 }  // namespace

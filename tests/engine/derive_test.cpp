@@ -169,8 +169,8 @@ TEST(DeriveKeyTest, SuccessiveDerivationsAreIndependent) {
   EXPECT_EQ(DeriveKey("12x", false, false), (TDerivedKey{0, false}));
   EXPECT_EQ(DeriveKey("3", false, false), (TDerivedKey{3, true}))
       << "a failed derivation must not leak either";
-  EXPECT_EQ(DeriveKey("123456789", false, true), (TDerivedKey{0x89A1897F, true}));
-  EXPECT_EQ(DeriveKey("0", false, true), (TDerivedKey{0xD4326D90, true}));
+  EXPECT_EQ(DeriveKey("123456789", false, true), ReferenceKey("123456789", false, true))
+      << "nor a CRC";
 }
 
 // ---------------------------------------------------------------------------

@@ -1,8 +1,12 @@
-// One whole recalculation through a view that records every call.
+// One whole recalculation through a view that records every call: what it
+// reads, in which order it writes, and that it shows the key DeriveKey gives
+// for what it read, in every row as the format functions render it. The
+// keys themselves are the key table's (derive_test), their texts
+// format_test's.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -13,6 +17,7 @@
 
 namespace {
 
+using keycode::DeriveKey;
 using keycode::Recalculate;
 using keycode_test::DecEvent;
 using keycode_test::HexEvent;
@@ -25,47 +30,39 @@ using keycode_test::UntouchedCode;
 using keycode_test::AllJumpers;
 using keycode_test::TJumpers;
 
-// The twelve renderings of one key, hexadecimal row r at [r], decimal at [6 + r].
-using TRenderings = std::array<std::string, 12>;
-
-const TRenderings Key95E93ED2{"95.E9.3E.D2",    "E9.3E.D2",       "95.E9.3E.D2", "00.95.E9.3E.D2",
-                              "00.95.E9.3E.D2", "00.95.E9.3E.D2", "38377.16082", "233.16082",
-                              "38377.16082",    "38377.16082",    "38377.16082", "38377.16082"};
-const TRenderings KeyZero{"00.00.00.00",
-                          "00.00.00",
-                          "00.00.00.00",
-                          "00.00.00.00.00",
-                          "00.00.00.00.00",
-                          "00.00.00.00.00",
-                          "0.0",
-                          "0.0",
-                          "0.0",
-                          "0.0",
-                          "0.0",
-                          "0.0"};
-const TRenderings KeyZeroWithZeros{
-    "00.00.00.00", "00.00.00", "00.00.00.00", "00.00.00.00.00", "00.00.00.00.00", "00.00.00.00.00",
-    "0.00000",     "0.00000",  "0.00000",     "0.00000",        "0.00000",        "0.00000"};
-
-// What a successful recalculation must do after reading its inputs: clear the
-// status, then write hex row r and decimal row r in turn, reading the
-// leading-zeros switch just before each decimal write.
-std::vector<TViewEvent> SuccessEvents(const TRenderings& r) {
+// What a successful recalculation of key must do after reading its inputs:
+// clear the status, then write hex row r and decimal row r in turn, each
+// masked to the row's width, reading the leading-zeros switch just before
+// each decimal write.
+std::vector<TViewEvent> SuccessEvents(std::uint32_t key, bool zeros) {
   std::vector<TViewEvent> events{StatusEvent("")};
-  for (int row = 0; row < 6; ++row) {
-    events.push_back(HexEvent(row, r[static_cast<std::size_t>(row)]));
+  for (std::size_t row = 0; row < keycode::KeyFormats.size(); ++row) {
+    const unsigned bits = keycode::KeyFormats[row].Bits;
+    const std::uint64_t masked = keycode::MaskToWidth(key, bits);
+    events.push_back(HexEvent(static_cast<int>(row), keycode::FormatHexCode(masked, bits)));
     events.push_back(LeadingZerosRead());
-    events.push_back(DecEvent(row, r[static_cast<std::size_t>(6 + row)]));
+    events.push_back(DecEvent(static_cast<int>(row), keycode::FormatDecCode(masked, zeros)));
   }
   return events;
 }
 
-TEST(RecalculateTest, SuccessWritesStatusFirstThenCodesRowByRow) {
-  TRecordingView view("+7 123-456-78-90", false, false);
-  Recalculate(view);
-  EXPECT_TRUE(view.InputsReadFirst()) << testing::PrintToString(view.Events);
-  EXPECT_EQ(view.EventsAfterInputs(), SuccessEvents(Key95E93ED2));
-  EXPECT_EQ(view.StatusText, "");
+// The number, both jumpers and the switch reach the derivation and the
+// rendering as read; nothing is written before all three inputs are read.
+TEST(RecalculateTest, SuccessWritesStatusFirstThenTheKeyRowByRow) {
+  for (const char* number : {"+7 123-456-78-90", "65541", "", "+"}) {
+    for (const TJumpers& j : AllJumpers) {
+      for (const bool zeros : {false, true}) {
+        SCOPED_TRACE(testing::Message()
+                     << '"' << number << "\", " << j.Name << ", zeros " << zeros);
+        TRecordingView view(number, j.Jumper4, j.Jumper5, zeros);
+        Recalculate(view);
+        EXPECT_TRUE(view.InputsReadFirst()) << testing::PrintToString(view.Events);
+        EXPECT_EQ(view.EventsAfterInputs(),
+                  SuccessEvents(DeriveKey(number, j.Jumper4, j.Jumper5).Key, zeros));
+        EXPECT_EQ(view.StatusText, "");
+      }
+    }
+  }
 }
 
 TEST(RecalculateTest, FailureWritesOnlyTheStatus) {
@@ -88,56 +85,11 @@ TEST(RecalculateTest, FailureWritesOnlyTheStatus) {
   }
 }
 
-TEST(RecalculateTest, JumpersSelectTheKey) {
-  struct TCase {
-    bool Jumper4;
-    bool Jumper5;
-    const char* Hex0;
-    const char* Dec0;
-  };
-  const TCase cases[] = {
-      {false, false, "07.5B.CD.15", "1883.52501"},
-      {true, false, "FC.86.EA.3B", "64646.59963"},
-      {false, true, "89.A1.89.7F", "35233.35199"},
-      {true, true, "00.00.00.00", "0.0"},
-  };
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "jumper4 " << c.Jumper4 << ", jumper5 " << c.Jumper5);
-    TRecordingView view("123456789", c.Jumper4, c.Jumper5);
-    Recalculate(view);
-    EXPECT_EQ(view.StatusText, "");
-    EXPECT_EQ(view.Codes[0][keycode::ccHex], c.Hex0);
-    EXPECT_EQ(view.Codes[0][keycode::ccDec], c.Dec0);
-  }
-}
-
-TEST(RecalculateTest, KeyZeroWhenThereIsNothingToDeriveOrBothJumpersAreSet) {
-  struct TCase {
-    const char* Number;
-    bool Jumper4;
-    bool Jumper5;
-    bool Zeros;
-  };
-  std::vector<TCase> cases;
-  for (const TJumpers& j : AllJumpers) {
-    cases.push_back({"", j.Jumper4, j.Jumper5, false});
-    cases.push_back({"+", j.Jumper4, j.Jumper5, true});
-  }
-  cases.push_back({"+71234567890", true, true, false});
-  cases.push_back({"4294967295", true, true, true});
-  for (const TCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << '"' << c.Number << "\", jumper4 " << c.Jumper4
-                                    << ", jumper5 " << c.Jumper5 << ", zeros " << c.Zeros);
-    TRecordingView view(c.Number, c.Jumper4, c.Jumper5, c.Zeros);
-    Recalculate(view);
-    EXPECT_EQ(view.EventsAfterInputs(), SuccessEvents(c.Zeros ? KeyZeroWithZeros : KeyZero));
-  }
-}
-
 TEST(RecalculateTest, EachRecalculationStartsAfresh) {
   TRecordingView view("+71234567890", false, false);
   Recalculate(view);
-  EXPECT_EQ(view.EventsAfterInputs(), SuccessEvents(Key95E93ED2));
+  EXPECT_EQ(view.EventsAfterInputs(),
+            SuccessEvents(DeriveKey("+71234567890", false, false).Key, false));
 
   // The same view with the previous key showing; the next number owes it nothing.
   view.Number = "1";

@@ -18,9 +18,13 @@
 #include <vector>
 
 #include "test_form.h"
+#include "test_support.h"
 #include "vcl/qt/QtPeers.h"
 
 namespace {
+
+using vcl_test::PlaceOf;
+using vcl_test::TPlace;
 
 QWidget* WidgetOf(const TControl* control) { return vcl::qt::WidgetOf(control->Peer()); }
 
@@ -64,19 +68,13 @@ TEST_F(LayerTest, HandlerExceptionIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(Shown.size(), 1U);
 }
 
-// An edit field whose entering throws: the layer runs DoEnter outside its
-// guards, so the exception reaches the backend's last net.
-class TThrowingEdit : public TEdit {
- public:
-  using TEdit::TEdit;
-  void DoEnter(TEnterCause) override { throw Exception("entering failed"); }
-};
-
 // What escapes the layer stops at Qt's boundary and is reported by the
 // layer, as every exception is; the program goes on.
 TEST_F(LayerTest, ExceptionEscapingTheLayerIsReportedFromQtsBoundary) {
   Create();
-  auto* throwing = new TThrowingEdit(Form);
+  auto* throwing = new vcl_test::TThrowingEdit(Form);
+  throwing->Throw = [] { throw Exception("entering failed"); };
+  throwing->PastTheLayer = true;
   throwing->Parent = Form;
   throwing->TabOrder = 1;
   Form->Show();
@@ -112,12 +110,6 @@ TEST_F(LayerTest, MessageBoxShowsTheMessage) {
   EXPECT_EQ(Form->ChangeCalls, 1);
 }
 
-struct TPlace {
-  int Left, Top, Width, Height;
-  bool operator==(const TPlace&) const = default;
-};
-TPlace PlaceOf(const TControl* c) { return {c->Left, c->Top, c->Width, c->Height}; }
-
 // Qt lays out in device-independent pixels: its backend reports 96 dpi and
 // the form stays as designed. Scaled by the layer (as on a 144-dpi screen
 // under Win32), the widgets go where the layer puts them, in a font of the
@@ -125,7 +117,7 @@ TPlace PlaceOf(const TControl* c) { return {c->Left, c->Top, c->Width, c->Height
 TEST_F(LayerTest, CarriesOutScaling) {
   Create();
   EXPECT_EQ(Form->PixelsPerInch, backend::StandardPixelsPerInch);
-  ASSERT_EQ(PlaceOf(Form->Input), (TPlace{8, 32, 121, 21}));
+  ASSERT_EQ(PlaceOf(*Form->Input), (TPlace{8, 32, 121, 21}));
   Form->ScaleForPPI(144);
   for (const TControl* control :
        std::initializer_list<const TControl*>{Form->Title, Form->Input, Form->Option}) {
@@ -138,6 +130,32 @@ TEST_F(LayerTest, CarriesOutScaling) {
   EXPECT_EQ(Form->Title->Width,
             metrics.horizontalAdvance(QString::fromStdString(Form->Title->Caption)));
   EXPECT_EQ(Form->Title->Height, metrics.height());
+}
+
+// The contract's font heights (Backend.h) as Qt sizes its fonts: a character
+// height is Qt's pixel size; a cell height is the height of the face's line.
+TEST_F(LayerTest, CarriesOutFontHeights) {
+  Create();
+  struct TCase {
+    const char* Name;
+    int Height;
+    int PixelSize, Line;  // 0: not checked
+  };
+  const std::vector<TCase> cases = {
+      {"a character height", -20, 20, 0},
+      {"a cell height", 20, 0, 20},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    Form->Input->Font->Height = c.Height;
+    const QFont font = WidgetOf(Form->Input)->font();
+    if (c.PixelSize != 0) {
+      EXPECT_EQ(font.pixelSize(), c.PixelSize);
+    }
+    if (c.Line != 0) {
+      EXPECT_NEAR(QFontMetrics(font).height(), c.Line, 1);
+    }
+  }
 }
 
 // Closing the main form's window ends the message loop.

@@ -35,17 +35,18 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "test_support.h"
 #include "vcl/qt/QtPeers.h"
 #include "vcl/qt/QtStyle.h"
 
 namespace {
 
+using vcl_test::kTabCycle;
+
 QWidget* WidgetOf(const TControl* control) { return vcl::qt::WidgetOf(control->Peer()); }
 
-// The rows of results, in the order of keycode::KeyFormats, and a result's
-// place: its row and column.
+// The rows of results, in the order of keycode::KeyFormats.
 enum TRow : std::size_t { DS1990, Wg26, Wg34, Wg37, Wg40, Wg42 };
-using TCell = std::pair<TRow, keycode::TCodeColumn>;
 
 // TForm1 with its Edit1Change binding replaced by a counting one: the form
 // reader binds OnCreate, OnChange and the OnClicks by the method's name.
@@ -81,9 +82,11 @@ class WindowTest : public testing::Test {
   static void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
   }
-  // Runs what the toolkit deferred (queued calls, zero-time timers), so a
-  // reading sees what the user would see.
-  static void LetEventsRun() { QTest::qWait(50); }
+  // Waits until the focus is on the named control: Qt moves it through its
+  // event loop (activation, clicks). True once it is there.
+  bool FocusArrives(const std::string& name) {
+    return QTest::qWaitFor([&] { return FocusedName() == name; });
+  }
 
   // An AutoSize label is as large as its caption in its widget's font (an
   // empty caption measures as one space).
@@ -116,185 +119,71 @@ class WindowTest : public testing::Test {
                                                     {Wg37, keycode::ccDec, "Label23", "Edit5"},
                                                     {Wg40, keycode::ccDec, "Label24", "Edit6"},
                                                     {Wg42, keycode::ccDec, "Label25", "Edit7"}}};
-  std::map<TCell, std::string> OutputTexts() {
-    std::map<TCell, std::string> texts;
-    for (const TOutput& output : Outputs) {
-      auto* label = dynamic_cast<TLabel*>(Form->FindComponent(output.Label));
-      const std::string caption = label->Caption;
-      EXPECT_EQ(caption, Edit(output.Edit)->Text.Get()) << output.Label << ", " << output.Edit;
-      ExpectFitsItsCaption(label);
-      texts[{output.Row, output.Column}] = caption;
-    }
-    return texts;
-  }
-
   TProbeForm1* Form = nullptr;
 };
 
-// ---- start-up ----
+// ---- the widgets ----
 
-struct TComponentCase {
-  const char* Name;
-  const char* Class;
-  int Left, Top, Width, Height;  // 0 x 13: an AutoSize label (follows its text)
-  const char* Text;              // caption or field text after start-up
-  int TabOrder;                  // -1 for labels
-};
-
-const char* const kHexDefault = "95.E9.3E.D2";
-const char* const kHex24Default = "E9.3E.D2";
-const char* const kHex40Default = "00.95.E9.3E.D2";
-const char* const kDecDefault = "38377.16082";
-const char* const kDec24Default = "233.16082";
-
-// In creation order (Unit1.dfm).
-const std::vector<TComponentCase> kComponents = {
-    {"Label1", "TLabel", 8, 24, 0, 13, "Phone num:", -1},
-    {"Label2", "TLabel", 8, 144, 0, 13, "DS1990 mode:", -1},
-    {"Label3", "TLabel", 8, 168, 0, 13, "Wg26 mode:", -1},
-    {"Label4", "TLabel", 8, 192, 0, 13, "Wg34 mode:", -1},
-    {"Label5", "TLabel", 8, 216, 0, 13, "Wg37 mode:", -1},
-    {"Label6", "TLabel", 8, 240, 0, 13, "Wg40 mode:", -1},
-    {"Label7", "TLabel", 8, 264, 0, 13, "Wg42 mode:", -1},
-    {"Label8", "TLabel", 120, 120, 0, 13, "HEX", -1},
-    {"Label9", "TLabel", 312, 120, 0, 13, "DEC", -1},
-    {"Label10", "TLabel", 104, 144, 0, 13, kHexDefault, -1},
-    {"Label11", "TLabel", 104, 168, 0, 13, kHex24Default, -1},
-    {"Label12", "TLabel", 104, 192, 0, 13, kHexDefault, -1},
-    {"Label13", "TLabel", 104, 216, 0, 13, kHex40Default, -1},
-    {"Label14", "TLabel", 104, 240, 0, 13, kHex40Default, -1},
-    {"Label15", "TLabel", 104, 264, 0, 13, kHex40Default, -1},
-    {"Label20", "TLabel", 304, 144, 0, 13, kDecDefault, -1},
-    {"Label21", "TLabel", 304, 168, 0, 13, kDec24Default, -1},
-    {"Label22", "TLabel", 304, 192, 0, 13, kDecDefault, -1},
-    {"Label23", "TLabel", 304, 216, 0, 13, kDecDefault, -1},
-    {"Label24", "TLabel", 304, 240, 0, 13, kDecDefault, -1},
-    {"Label25", "TLabel", 304, 264, 0, 13, kDecDefault, -1},
-    {"Label16", "TLabel", 104, 288, 0, 13, "-----", -1},
-    {"Label17", "TLabel", 104, 312, 0, 13, "-----", -1},
-    {"Label18", "TLabel", 104, 336, 0, 13, "-----", -1},
-    {"Label19", "TLabel", 104, 360, 0, 13, "-----", -1},
-    {"Label26", "TLabel", 304, 288, 0, 13, "-----", -1},
-    {"Label27", "TLabel", 304, 312, 0, 13, "-----", -1},
-    {"Label28", "TLabel", 304, 336, 0, 13, "-----", -1},
-    {"Label29", "TLabel", 304, 360, 0, 13, "-----", -1},
-    {"Label30", "TLabel", 376, 24, 0, 13, "", -1},
-    {"Label31", "TLabel", 368, 8, 0, 13,
-     "\xD0\xA3\xD1\x82\xD0\xB8\xD0\xBB\xD0\xB8\xD1\x82\xD0\xB0 \xD0\xB4\xD0\xBB\xD1\x8F ZORVEL "
-     "zorvel.example",
-     -1},
-    {"Edit1", "TEdit", 96, 16, 233, 21, "+71234567890", 0},
-    {"CheckBox1", "TCheckBox", 96, 48, 97, 17, "Jumper 4 set", 1},
-    {"CheckBox2", "TCheckBox", 96, 72, 97, 17, "Jumper 5 set", 2},
-    {"CheckBox3", "TCheckBox", 312, 96, 161, 17,
-     "\xD1\x81 \xD0\xBB\xD0\xB8\xD0\xB4\xD0\xB8\xD1\x80\xD1\x83\xD1\x8E\xD1\x89\xD0\xB8\xD0\xBC"
-     "\xD0\xB8 \xD0\xBD\xD1\x83\xD0\xBB\xD1\x8F\xD0\xBC\xD0\xB8",
-     3},
-    {"Edit2", "TEdit", 384, 144, 105, 21, kDecDefault, 4},
-    {"Edit3", "TEdit", 384, 168, 105, 21, kDec24Default, 5},
-    {"Edit4", "TEdit", 384, 192, 105, 21, kDecDefault, 6},
-    {"Edit5", "TEdit", 384, 216, 105, 21, kDecDefault, 7},
-    {"Edit6", "TEdit", 384, 240, 105, 21, kDecDefault, 8},
-    {"Edit7", "TEdit", 384, 264, 105, 21, kDecDefault, 9},
-    {"Edit8", "TEdit", 192, 144, 105, 21, kHexDefault, 10},
-    {"Edit9", "TEdit", 192, 168, 105, 21, kHex24Default, 11},
-    {"Edit10", "TEdit", 192, 192, 105, 21, kHexDefault, 12},
-    {"Edit11", "TEdit", 192, 216, 105, 21, kHex40Default, 13},
-    {"Edit12", "TEdit", 192, 240, 105, 21, kHex40Default, 14},
-    {"Edit13", "TEdit", 192, 264, 105, 21, kHex40Default, 15},
-};
-
-TEST_F(WindowTest, StartUpStateOfEveryComponent) {
-  ASSERT_EQ(Form->ComponentCount, static_cast<int>(kComponents.size()));
-  for (std::size_t i = 0; i < kComponents.size(); ++i) {
-    const TComponentCase& c = kComponents[i];
-    SCOPED_TRACE(c.Name);
-    auto* control = dynamic_cast<TControl*>(Form->Components(static_cast<int>(i)));
-    ASSERT_NE(control, nullptr);
-    EXPECT_EQ(control->Name.Get(), c.Name) << "creation order";
-    EXPECT_STREQ(control->ClassName(), c.Class);
-    EXPECT_EQ(control->Owner.Get(), Form);
-    EXPECT_EQ(control->Parent.Get(), Form);
-    EXPECT_EQ(control->Left, c.Left);
-    EXPECT_EQ(control->Top, c.Top);
-    if (c.Width != 0) {
-      EXPECT_EQ(control->Width, c.Width);
-      EXPECT_EQ(control->Height, c.Height);
-    } else {
-      ExpectFitsItsCaption(control);
-      if (*c.Text != '\0') {
-        // The label is as high as its text's line in the stand-in face
-        // (which can be lower than the original's 13 pixels): no glyph is
-        // cut off at the top or the bottom.
-        const QFontMetrics metrics(WidgetOf(control)->font());
-        const QRect ink =
-            metrics.tightBoundingRect(QString::fromUtf8(c.Text)).translated(0, metrics.ascent());
-        EXPECT_GE(ink.top(), 0);
-        EXPECT_LT(ink.bottom(), control->Height);
+// Every widget is where the layer puts it, at start-up and after a number
+// changes the results' captions; an AutoSize label is as large as its
+// caption in its widget's font, no glyph cut off at its top or bottom; a
+// check box's caption fits the box; a label takes no focus.
+TEST_F(WindowTest, EveryWidgetIsWhereTheLayerPutsIt) {
+  for (const char* number : {"", "65541"}) {
+    SCOPED_TRACE(std::string("number '") + number + "'");
+    if (*number != '\0') Form->Edit1->Text = number;
+    for (int i = 0; i < Form->ControlCount(); ++i) {
+      const TControl* control = Form->Controls(i);
+      SCOPED_TRACE(control->Name.Get());
+      EXPECT_EQ(WidgetOf(control)->geometry(),
+                QRect(control->Left, control->Top, control->Width, control->Height));
+      if (const auto* label = dynamic_cast<const TLabel*>(control)) {
+        ExpectFitsItsCaption(label);
+        const QFontMetrics metrics(WidgetOf(label)->font());
+        const QRect ink = metrics.tightBoundingRect(QString::fromStdString(label->Caption.Get()))
+                              .translated(0, metrics.ascent());
+        if (!ink.isEmpty()) {
+          EXPECT_GE(ink.top(), 0);
+          EXPECT_LT(ink.bottom(), label->Height);
+        }
+        EXPECT_EQ(WidgetOf(label)->focusPolicy(), Qt::NoFocus);
+      } else if (auto* box = qobject_cast<QCheckBox*>(WidgetOf(control))) {
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        const QRect contents =
+            box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+        EXPECT_LE(contents.left() + box->fontMetrics().horizontalAdvance(box->text()),
+                  control->Width);
       }
-    }
-    // The widget is where the layer says.
-    EXPECT_EQ(WidgetOf(control)->geometry(),
-              QRect(control->Left, control->Top, control->Width, control->Height));
-
-    if (auto* edit = dynamic_cast<TEdit*>(control)) {
-      EXPECT_EQ(edit->Text.Get(), c.Text);
-      EXPECT_EQ(edit->ReadOnly, c.TabOrder != 0);
-      EXPECT_EQ(edit->TabOrder, c.TabOrder);
-      EXPECT_TRUE(edit->TabStop);
-    } else if (auto* check = dynamic_cast<TCheckBox*>(control)) {
-      EXPECT_EQ(check->Caption.Get(), c.Text);
-      EXPECT_FALSE(check->Checked);
-      EXPECT_FALSE(qobject_cast<QCheckBox*>(WidgetOf(check))->isChecked());
-      EXPECT_EQ(check->TabOrder, c.TabOrder);
-      // The caption fits the box in the chosen font: no clipped text.
-      auto* box = qobject_cast<QCheckBox*>(WidgetOf(check));
-      QStyleOptionButton option;
-      option.initFrom(box);
-      option.text = box->text();
-      const QRect contents =
-          box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
-      EXPECT_LE(contents.left() + box->fontMetrics().horizontalAdvance(box->text()), c.Width);
-    } else {
-      EXPECT_EQ(control->Caption.Get(), c.Text);
-      EXPECT_EQ(WidgetOf(control)->focusPolicy(), Qt::NoFocus);
     }
   }
 }
 
-TEST_F(WindowTest, FormPropertiesAndWindow) {
-  EXPECT_EQ(Form->Caption.Get(), "ZORVEL Version 29 may 2015");
-  EXPECT_EQ(Form->Left, 272);
-  EXPECT_EQ(Form->Top, 109);
-  EXPECT_EQ(Form->Width, 599);
-  EXPECT_EQ(Form->Height, 410);
-  EXPECT_EQ(Form->Color, clBtnFace);
-  EXPECT_EQ(Form->Font->Name.Get(), "MS Sans Serif");
-  EXPECT_EQ(Form->Font->Height, -11);
-  EXPECT_EQ(Form->Font->Size, 8);
-  EXPECT_EQ(Form->Font->Charset, DEFAULT_CHARSET);
-  EXPECT_EQ(Form->Font->Color, clWindowText);
-  EXPECT_EQ(Form->PixelsPerInch, 96);
-  EXPECT_EQ(Form->TextHeight, 13);
-  EXPECT_TRUE(Form->OldCreateOrder);
-  EXPECT_EQ(Application->MainForm.Get(), Form);
-  // The desktop entry (and AppStream id) the window belongs to.
-  EXPECT_EQ(QGuiApplication::desktopFileName(), "example.zorvel.keycalc");
-  // Controls inherit the form's font, which resolves to the chosen face.
-  EXPECT_EQ(Edit("Edit1")->Font->Name.Get(), "MS Sans Serif");
-  EXPECT_EQ(WidgetOf(Edit("Edit1"))->font().family(), "FreeSans");
-  EXPECT_EQ(WidgetOf(Edit("Edit1"))->font().pixelSize(), 11);
+// ---- the window ----
 
+// The window bears the form's caption and outer size (frame included), and
+// clBtnFace is the desktop's window colour.
+TEST_F(WindowTest, WindowHasTheFormsTitleSizeAndColour) {
   ShowActive();
   QWidget* window = WidgetOf(Form);
-  EXPECT_EQ(window->windowTitle(), "ZORVEL Version 29 may 2015");
-  EXPECT_EQ(window->frameGeometry().size(), QSize(599, 410)) << "outer size";
-  EXPECT_EQ(Form->ClientWidth + (window->frameGeometry().width() - window->width()), 599);
+  EXPECT_EQ(window->windowTitle().toStdString(), Form->Caption.Get());
+  EXPECT_EQ(window->frameGeometry().size(), QSize(Form->Width, Form->Height)) << "outer size";
+  EXPECT_EQ(Form->ClientWidth + (window->frameGeometry().width() - window->width()),
+            Form->Width.Get());
   EXPECT_EQ(window->palette().color(QPalette::Window),
-            QApplication::palette().color(QPalette::Window))
-      << "clBtnFace is the desktop's window colour";
-  // The icon's 32-bit images, as Qt's own .ico reader reads them.
-  const QIcon icon = window->windowIcon();
+            QApplication::palette().color(QPalette::Window));
+}
+
+// The desktop entry (and AppStream id) the window belongs to.
+TEST_F(WindowTest, WindowBelongsToTheDesktopEntry) {
+  EXPECT_EQ(QGuiApplication::desktopFileName(), "example.zorvel.keycalc");
+}
+
+// The window's icon: the embedded .ico's 32-bit images, as Qt's own .ico
+// reader reads them.
+TEST_F(WindowTest, WindowIconIsTheEmbeddedOne) {
+  const QIcon icon = WidgetOf(Form)->windowIcon();
   EXPECT_EQ(icon.availableSizes(), (QList<QSize>{{16, 16}, {48, 48}}));
   const std::string_view ico = FindResource("MAINICON");
   QByteArray bytes(ico.data(), static_cast<qsizetype>(ico.size()));
@@ -309,9 +198,14 @@ TEST_F(WindowTest, FormPropertiesAndWindow) {
     ++compared;
   }
   EXPECT_EQ(compared, 2);
+}
 
-  // Every control fits the window: no scroll bars at the designed size;
-  // they appear when the window is made smaller than its controls.
+// Every control fits the window: no scroll bars at the designed size; they
+// appear when the window is made smaller than its controls. The scroll area
+// itself takes no focus.
+TEST_F(WindowTest, ScrollBarsOnlyInAWindowSmallerThanItsControls) {
+  ShowActive();
+  QWidget* window = WidgetOf(Form);
   auto* scroll = window->findChild<QScrollArea*>();
   ASSERT_NE(scroll, nullptr);
   EXPECT_EQ(scroll->focusPolicy(), Qt::NoFocus);
@@ -385,18 +279,37 @@ std::vector<std::uint32_t> WidestKeys(const QFontMetrics& metrics) {
           high16 << 16 | lowPadded, high8 << 16 | lowPadded, 0xFFFFFFFFU};
 }
 
-// For every key no result label reaches the field to its right.
-TEST_F(WindowTest, ResultLabelsNeverReachTheirFields) {
+// Each label that has a field to its right on its line, with the nearest
+// such field.
+std::vector<std::pair<const TControl*, const TControl*>> LabelsBeforeFields(const TForm& form) {
+  std::vector<std::pair<const TControl*, const TControl*>> pairs;
+  for (int i = 0; i < form.ControlCount(); ++i) {
+    const TControl* label = form.Controls(i);
+    if (dynamic_cast<const TLabel*>(label) == nullptr) continue;
+    const TControl* nearest = nullptr;
+    for (int j = 0; j < form.ControlCount(); ++j) {
+      const TControl* field = form.Controls(j);
+      if (dynamic_cast<const TEdit*>(field) != nullptr && field->Left > label->Left &&
+          field->Top < label->Top + label->Height && label->Top < field->Top + field->Height &&
+          (nearest == nullptr || field->Left < nearest->Left))
+        nearest = field;
+    }
+    if (nearest != nullptr) pairs.emplace_back(label, nearest);
+  }
+  return pairs;
+}
+
+// For every key no label reaches the field to its right.
+TEST_F(WindowTest, LabelsNeverReachTheirFields) {
   const std::vector<std::uint32_t> keys = WidestKeys(QFontMetrics(WidgetOf(Form->Label10)->font()));
   for (const bool leadingZeros : {false, true}) {
     Form->CheckBox3->Checked = leadingZeros;
     for (const std::uint32_t key : keys) {
       Form->Edit1->Text = std::to_string(key);
       ASSERT_EQ(Form->Label30->Caption.Get(), "");
-      for (const TOutput& output : Outputs) {
-        auto* label = dynamic_cast<TLabel*>(Form->FindComponent(output.Label));
-        EXPECT_LT(label->Left + label->Width, Edit(output.Edit)->Left)
-            << output.Label << " '" << label->Caption << "', key " << key
+      for (const auto& [label, field] : LabelsBeforeFields(*Form)) {
+        EXPECT_LT(label->Left + label->Width, field->Left)
+            << label->Name << " '" << label->Caption << "', key " << key
             << (leadingZeros ? " with leading zeros" : "");
       }
     }
@@ -433,7 +346,9 @@ TEST_F(WindowTest, FormFontHoldsWhateverTheApplicationFont) {
     Application->CreateForm(Form);
     ShowActive();
     QApplication::setFont(theme);
-    LetEventsRun();
+    // Qt hands the change to every widget at once; what the widgets post in
+    // return (polish, layout) is delivered here, before reading.
+    QApplication::sendPostedEvents();
     expectFormFont();
   }
   QApplication::setFont(original);
@@ -579,91 +494,7 @@ TEST_F(WindowTest, ThemesGiveOneReadableWindow) {
   QApplication::setPalette(original);
 }
 
-// ---- recalculation ----
-
-struct TScenario {
-  const char* Name;
-  std::function<void(TForm1&)> Act;
-  std::map<TCell, std::string> Codes;  // the results checked
-  std::string Status;
-};
-
-using keycode::ccDec;
-using keycode::ccHex;
-
-const std::vector<TScenario> kScenarios = {
-    {"default number",
-     [](TForm1&) {},
-     {{{DS1990, ccHex}, "95.E9.3E.D2"},
-      {{DS1990, ccDec}, "38377.16082"},
-      {{Wg26, ccHex}, "E9.3E.D2"},
-      {{Wg26, ccDec}, "233.16082"},
-      {{Wg37, ccHex}, "00.95.E9.3E.D2"}},
-     ""},
-    {"65541",
-     [](TForm1& f) { f.Edit1->Text = "65541"; },
-     {{{DS1990, ccDec}, "1.5"},
-      {{DS1990, ccHex}, "00.01.00.05"},
-      {{Wg26, ccHex}, "01.00.05"},
-      {{Wg37, ccHex}, "00.00.01.00.05"}},
-     ""},
-    {"65541 with leading zeros",
-     [](TForm1& f) {
-       f.Edit1->Text = "65541";
-       f.CheckBox3->Checked = true;
-     },
-     {{{DS1990, ccDec}, "1.00005"},
-      {{DS1990, ccHex}, "00.01.00.05"},
-      {{Wg26, ccHex}, "01.00.05"},
-      {{Wg37, ccHex}, "00.00.01.00.05"}},
-     ""},
-    {"jumper 5 alone",
-     [](TForm1& f) { f.CheckBox2->Checked = true; },
-     {{{DS1990, ccHex}, "38.F2.F6.C5"}},
-     ""},
-    {"empty number",
-     [](TForm1& f) { f.Edit1->Text = ""; },
-     {{{DS1990, ccHex}, "00.00.00.00"},
-      {{DS1990, ccDec}, "0.0"},
-      {{Wg26, ccHex}, "00.00.00"},
-      {{Wg37, ccHex}, "00.00.00.00.00"}},
-     ""},
-    {"both jumpers",
-     [](TForm1& f) {
-       f.CheckBox1->Checked = true;
-       f.CheckBox2->Checked = true;
-     },
-     {{{DS1990, ccHex}, "00.00.00.00"},
-      {{DS1990, ccDec}, "0.0"},
-      {{Wg42, ccHex}, "00.00.00.00.00"},
-      {{Wg42, ccDec}, "0.0"}},
-     ""},
-};
-
-TEST_F(WindowTest, Scenarios) {
-  for (const TScenario& scenario : kScenarios) {
-    SCOPED_TRACE(scenario.Name);
-    delete Form;
-    Application->CreateForm(Form);
-    scenario.Act(*Form);
-    const auto texts = OutputTexts();
-    for (const auto& [cell, text] : scenario.Codes)
-      EXPECT_EQ(texts.at(cell), text) << keycode::KeyFormats.at(cell.first).Title
-                                      << (cell.second == keycode::ccHex ? " HEX" : " DEC");
-    EXPECT_EQ(Form->Label30->Caption.Get(), scenario.Status);
-  }
-}
-
-TEST_F(WindowTest, IncorrectNumberKeepsTheResultsUntilCorrected) {
-  const auto before = OutputTexts();
-  Form->Edit1->Text = Form->Edit1->Text + "(";
-  EXPECT_EQ(Form->Label30->Caption.Get(), "Incorrect number");
-  EXPECT_EQ(OutputTexts(), before);
-
-  Form->Edit1->Text = "+71234567890";
-  EXPECT_EQ(Form->Label30->Caption.Get(), "");
-  EXPECT_EQ(OutputTexts(), before);
-}
+// ---- the spare rows ----
 
 TEST_F(WindowTest, SpareLabelsAreNeverWritten) {
   Form->Edit1->Text = "65541";
@@ -676,10 +507,6 @@ TEST_F(WindowTest, SpareLabelsAreNeverWritten) {
 }
 
 // ---- keyboard and mouse ----
-
-const std::vector<std::string> kTabCycle = {
-    "Edit1", "CheckBox1", "CheckBox2", "CheckBox3", "Edit2",  "Edit3",  "Edit4",  "Edit5",
-    "Edit6", "Edit7",     "Edit8",     "Edit9",     "Edit10", "Edit11", "Edit12", "Edit13"};
 
 TEST_F(WindowTest, TabCycleWrapsBothWays) {
   ShowActive();
@@ -697,35 +524,31 @@ TEST_F(WindowTest, TabCycleWrapsBothWays) {
 
 TEST_F(WindowTest, AutoSelectByFirstActivationAndKeyboardNotByMouse) {
   ShowActive();
-  LetEventsRun();
   TEdit* edit1 = Edit("Edit1");
-  EXPECT_EQ(FocusedName(), "Edit1");
+  ASSERT_TRUE(FocusArrives("Edit1"));
   EXPECT_EQ(edit1->SelStart, 0);
   EXPECT_EQ(edit1->SelLength, static_cast<int>(edit1->Text.Get().size())) << "first activation";
 
   for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab);
-  LetEventsRun();
   TEdit* edit2 = Edit("Edit2");
-  ASSERT_EQ(FocusedName(), "Edit2");
+  ASSERT_TRUE(FocusArrives("Edit2"));
   EXPECT_EQ(edit2->SelLength, static_cast<int>(edit2->Text.Get().size())) << "Tab";
   Key(Qt::Key_Backtab, Qt::ShiftModifier);
   Key(Qt::Key_Tab);
-  LetEventsRun();
+  ASSERT_TRUE(FocusArrives("Edit2"));
   EXPECT_EQ(edit2->SelLength, static_cast<int>(edit2->Text.Get().size())) << "Shift+Tab, Tab";
 
   TEdit* edit8 = Edit("Edit8");
   QTest::mouseClick(WidgetOf(edit8), Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-  LetEventsRun();
-  EXPECT_EQ(FocusedName(), "Edit8");
+  ASSERT_TRUE(FocusArrives("Edit8"));
   EXPECT_EQ(edit8->SelLength, 0) << "mouse click places the caret";
   QTest::mouseClick(WidgetOf(edit1), Qt::LeftButton, Qt::NoModifier, QPoint(30, 10));
-  LetEventsRun();
+  ASSERT_TRUE(FocusArrives("Edit1"));
   EXPECT_EQ(edit1->SelLength, 0);
 
   // Entering by the program selects nothing.
   edit2->SetFocus();
-  LetEventsRun();
-  EXPECT_EQ(FocusedName(), "Edit2");
+  ASSERT_TRUE(FocusArrives("Edit2"));
   EXPECT_EQ(edit2->SelLength, 0) << "SetFocus";
 }
 

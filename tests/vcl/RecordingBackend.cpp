@@ -89,7 +89,7 @@ void TRecordingForm::MoveToDpi(int dpi, TBounds suggested) {
 
 void TRecordingForm::SetScrollExtent(TExtent extent) {
   ScrollExtent = extent;
-  ScrollTo(ScrollLeft, ScrollTop);
+  ClampedScroll(ScrollLeft, ScrollTop);
 }
 
 TBounds TRecordingForm::Viewport() const {
@@ -99,6 +99,12 @@ TBounds TRecordingForm::Viewport() const {
 
 void TRecordingForm::ScrollTo(int left, int top) {
   ScrollRequests.emplace_back(left, top);
+  ClampedScroll(left, top);
+}
+
+void TRecordingForm::UserScroll(int left, int top) { ClampedScroll(left, top); }
+
+void TRecordingForm::ClampedScroll(int left, int top) {
   const TBounds view{0, 0, Bounds.Width - Frame.Width, Bounds.Height - Frame.Height};
   ScrollLeft = std::clamp(left, 0, std::max(0, ScrollExtent.Width - view.Width));
   ScrollTop = std::clamp(top, 0, std::max(0, ScrollExtent.Height - view.Height));

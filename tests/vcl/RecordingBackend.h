@@ -24,17 +24,6 @@ using backend::TPeerEvents;
 
 class TRecordingForm;
 
-// Calls the layer as a backend does: what escapes it stops here and is
-// reported (TPeerEvents::PeerException).
-template <class F>
-void Report(TPeerEvents& events, F&& call) {
-  try {
-    call();
-  } catch (...) {
-    events.PeerException();
-  }
-}
-
 // The characters of a UTF-8 text.
 int CodePoints(const String& text);
 
@@ -149,6 +138,8 @@ class TRecordingForm final : public TRecordingControl<backend::TFormPeer> {
   void RequestClose();
   // The window moves to a screen of another DPI; the system suggests bounds.
   void MoveToDpi(int dpi, TBounds suggested);
+  // The user scrolls the window (kept within the extent, as any scrolling).
+  void UserScroll(int left, int top);
 
   // The control that has the focus in this window, or nullptr.
   backend::TControlPeer* Focus = nullptr;
@@ -156,14 +147,18 @@ class TRecordingForm final : public TRecordingControl<backend::TFormPeer> {
   String Icon;
   std::vector<backend::TControlPeer*> TabOrder;
   TExtent ScrollExtent;
+  // Where the window is scrolled to: within the extent.
   int ScrollLeft = 0, ScrollTop = 0;
-  // Every ScrollTo the layer asked for, in order.
+  // Every ScrollTo the layer asked for, in order, as asked.
   std::vector<std::pair<int, int>> ScrollRequests;
   TExtent Frame;
   // False: a window that does not scroll (its Viewport is empty).
   bool Scrolls = true;
 
  private:
+  // Scrolls to (left, top), kept within the extent.
+  void ClampedScroll(int left, int top);
+
   int FPixelsPerInch;
 };
 
@@ -198,11 +193,25 @@ class TRecordingWidgetSet final : public backend::TWidgetSet {
   bool Initialized = false;
   int Runs = 0, Terminations = 0;
   std::vector<TMessage> Messages;
+  // The exceptions that escaped the layer into the backend's last net.
+  int Escaped = 0;
 };
 
 // The backend linked into the layer's tests (the same object WidgetSet()
 // returns), with its recordings.
 TRecordingWidgetSet& Recording();
+
+// Calls the layer as a backend does: what escapes it stops here, is counted
+// (TRecordingWidgetSet::Escaped) and reported (TPeerEvents::PeerException).
+template <class F>
+void Report(TPeerEvents& events, F&& call) {
+  try {
+    call();
+  } catch (...) {
+    ++Recording().Escaped;
+    events.PeerException();
+  }
+}
 
 // The recording peer behind a layer control's Peer().
 template <class P>

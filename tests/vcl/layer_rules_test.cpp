@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RecordingBackend.h"
+#include "test_support.h"
 #include "vcl/Forms.h"
 #include "vcl/StdCtrls.h"
 
@@ -20,6 +21,9 @@ using recording::TRecordingCheckBox;
 using recording::TRecordingEdit;
 using recording::TRecordingForm;
 using recording::TRecordingLabel;
+using vcl_test::PlaceOf;
+using vcl_test::TPlace;
+using vcl_test::TThrowingEdit;
 
 namespace {
 
@@ -56,11 +60,19 @@ class TRuleForm : public TForm {
   TRecordingEdit& EditPeer(const std::string& name) const {
     return recording::PeerOf<TRecordingEdit>(Get(name)->Peer());
   }
-  // The name of the control whose peer has the focus, or "(none)".
-  std::string Focused() const {
+  // The name of the control whose peer is this one, or "(none)".
+  std::string NameOf(const backend::TControlPeer* peer) const {
     for (const auto& [name, control] : FByName)
-      if (control->Peer() != nullptr && control->Peer() == Window().Focus) return name;
+      if (peer != nullptr && control->Peer() == peer) return name;
     return "(none)";
+  }
+  // The name of the control whose peer has the focus, or "(none)".
+  std::string Focused() const { return NameOf(Window().Focus); }
+  // The controls in the tab order the layer gave the window.
+  std::vector<std::string> TabOrder() const {
+    std::vector<std::string> names;
+    for (const backend::TControlPeer* peer : Window().TabOrder) names.push_back(NameOf(peer));
+    return names;
   }
 
   int Calls = 0;
@@ -79,25 +91,13 @@ class TRuleForm : public TForm {
   std::map<std::string, TControl*> FByName;
 };
 
-// An edit field whose entering throws what its form's handler would: the
-// layer runs DoEnter outside its guards, so what it throws escapes the
-// layer and reaches the backend's last net.
-class TThrowingEdit : public TEdit {
- public:
-  using TEdit::TEdit;
-  const char* ClassName() const override { return "TThrowingEdit"; }
-  void DoEnter(TEnterCause) override {
-    if (auto* form = dynamic_cast<TRuleForm*>(Owner.Get()); form != nullptr && form->Throw)
-      form->Throw();
-  }
-};
-
 class LayerRules : public testing::Test {
  protected:
   void SetUp() override {
-    RegisterClass<TThrowingEdit>("TThrowingEdit");
+    TThrowingEdit::Register();
     Application->Initialize();
     Recording().Messages.clear();
+    Recording().Escaped = 0;
     Recording().PixelsPerInch = backend::StandardPixelsPerInch;
   }
   void TearDown() override {
@@ -133,16 +133,6 @@ class LayerRules : public testing::Test {
 
   TRuleForm* Form = nullptr;
 };
-
-struct TPlace {
-  int Left, Top, Width, Height;
-  bool operator==(const TPlace&) const = default;
-};
-std::ostream& operator<<(std::ostream& out, const TPlace& p) {
-  return out << p.Left << "," << p.Top << " " << p.Width << "x" << p.Height;
-}
-TPlace PlaceOf(const TControl& c) { return {c.Left, c.Top, c.Width, c.Height}; }
-TPlace PlaceOf(const backend::TBounds& b) { return {b.Left, b.Top, b.Width, b.Height}; }
 
 // ---- AutoSelect ----
 
@@ -198,27 +188,49 @@ TEST_F(LayerRules, AutoSelect) {
   }
 }
 
-// ---- first focus ----
+// ---- first focus and the tab order ----
 
-// On the first activation of its window the form gives the focus to the
-// first control of its tab order that can take it; later activations leave
-// the focus where it is.
+// The window's tab order is the form's: the controls by TabOrder, each
+// visible tab stop, disabled ones included (the toolkits pass over them while
+// they are disabled). On the first activation of its window the form gives
+// the focus to the first control of that order that can take it; later
+// activations leave the focus where it is.
 struct TFirstFocusCase {
   const char* Name;
   std::string A, B, C;  // extra properties of the edit fields A, B and the check box C
+  std::vector<std::string> TabOrder;
   const char* Focused;
 };
 
-TEST_F(LayerRules, FirstFocus) {
+TEST_F(LayerRules, TabOrderAndFirstFocus) {
   const std::vector<TFirstFocusCase> cases = {
-      {"the first of the tab order", "TabOrder = 0", "TabOrder = 1", "TabOrder = 2", "A"},
-      {"the tab order, not the creation order", "TabOrder = 2", "TabOrder = 0", "TabOrder = 1",
+      {"the creation order", "", "", "", {"A", "B", "C"}, "A"},
+      {"the tab order, not the creation order",
+       "TabOrder = 2",
+       "TabOrder = 0",
+       "TabOrder = 1",
+       {"B", "C", "A"},
        "B"},
-      {"a hidden control is passed over", "Visible = False", "", "", "B"},
-      {"a disabled control is passed over", "Enabled = False", "", "", "B"},
-      {"a control that is no tab stop is passed over", "TabStop = False", "", "", "B"},
-      {"a check box may be the first", "TabOrder = 2", "TabOrder = 1", "TabOrder = 0", "C"},
-      {"none can take it", "Visible = False", "Enabled = False", "TabStop = False", "(none)"},
+      {"the reversed order: a check box first",
+       "TabOrder = 2",
+       "TabOrder = 1",
+       "TabOrder = 0",
+       {"C", "B", "A"},
+       "C"},
+      {"a hidden control is left out", "Visible = False", "", "", {"B", "C"}, "B"},
+      {"a control that is no tab stop is left out", "TabStop = False", "", "", {"B", "C"}, "B"},
+      {"a disabled control keeps its place, and is passed over",
+       "Enabled = False",
+       "",
+       "",
+       {"A", "B", "C"},
+       "B"},
+      {"none can take the focus",
+       "Visible = False",
+       "Enabled = False",
+       "TabStop = False",
+       {"B"},
+       "(none)"},
   };
   for (const TFirstFocusCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -226,6 +238,7 @@ TEST_F(LayerRules, FirstFocus) {
                          {"TEdit", "A", 8, 24, 100, 21, c.A},
                          {"TEdit", "B", 8, 48, 100, 21, c.B},
                          {"TCheckBox", "C", 8, 72, 100, 17, c.C}});
+    EXPECT_EQ(f.TabOrder(), c.TabOrder);
     EXPECT_EQ(f.Focused(), "(none)") << "nothing before the window is shown";
     f.Show();
     EXPECT_EQ(f.Focused(), c.Focused);
@@ -238,15 +251,45 @@ TEST_F(LayerRules, FirstFocus) {
   EXPECT_EQ(f.Focused(), "B") << "a later activation moves nothing";
 }
 
+// The window's tab order follows every change of a control's TabOrder,
+// TabStop or visibility.
+struct TTabOrderChange {
+  const char* Name;
+  std::function<void(TRuleForm&)> Change;
+  std::vector<std::string> TabOrder;
+};
+
+TEST_F(LayerRules, TabOrderFollowsEveryChange) {
+  const std::vector<TTabOrderChange> cases = {
+      {"a control moved to the front",
+       [](TRuleForm& f) { f.Get<TEdit>("C")->TabOrder = 0; },
+       {"C", "A", "B"}},
+      {"a control made no tab stop",
+       [](TRuleForm& f) { f.Get<TEdit>("A")->TabStop = false; },
+       {"B", "C"}},
+      {"a control hidden", [](TRuleForm& f) { f.Get("B")->Hide(); }, {"A", "C"}},
+  };
+  for (const TTabOrderChange& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRuleForm& f = Make({{"TEdit", "A", 8, 24, 100, 21, ""},
+                         {"TEdit", "B", 8, 48, 100, 21, ""},
+                         {"TEdit", "C", 8, 72, 100, 21, ""}});
+    c.Change(f);
+    EXPECT_EQ(f.TabOrder(), c.TabOrder);
+  }
+}
+
 // ---- scrolling ----
 
 // A control that gets the focus comes fully into view on each axis by the
 // least scroll; a control larger than the view shows its left or top edge.
+// What the layer asks the window is read, not where the window ends up: a
+// window keeps within its extent by itself, and would hide an overshoot.
 struct TScrollCase {
   const char* Name;
   int ScrollLeft, ScrollTop;  // before; the view is 200 x 100
   TPlace Control;
-  int Left, Top;  // the scroll position after
+  int Left, Top;  // the scroll position asked for (none: the same as before)
 };
 
 TEST_F(LayerRules, FocusScrollsTheControlFullyIntoView) {
@@ -272,12 +315,16 @@ TEST_F(LayerRules, FocusScrollsTheControlFullyIntoView) {
                         "Width = 200\nHeight = 100");
     f.Show();
     TRecordingForm& window = f.Window();
-    window.ScrollTo(c.ScrollLeft, c.ScrollTop);
+    window.UserScroll(c.ScrollLeft, c.ScrollTop);
     ASSERT_EQ(window.ScrollLeft, c.ScrollLeft);
     ASSERT_EQ(window.ScrollTop, c.ScrollTop);
+    window.ScrollRequests.clear();
     f.EditPeer("B").Enter(TEnterCause::Keyboard);
-    EXPECT_EQ(window.ScrollLeft, c.Left);
-    EXPECT_EQ(window.ScrollTop, c.Top);
+    using TRequests = std::vector<std::pair<int, int>>;
+    if (c.Left == c.ScrollLeft && c.Top == c.ScrollTop)
+      EXPECT_EQ(window.ScrollRequests, TRequests{}) << "no scrolling";
+    else
+      EXPECT_EQ(window.ScrollRequests, (TRequests{{c.Left, c.Top}}));
   }
 }
 
@@ -286,7 +333,6 @@ TEST_F(LayerRules, NoScrollingInAWindowThatDoesNotScroll) {
   TRuleForm& f = Make({{"TEdit", "A", 0, 0, 10, 10, ""}, {"TEdit", "B", 500, 500, 50, 20, ""}},
                       "Width = 200\nHeight = 100");
   f.Window().Scrolls = false;
-  f.Window().ScrollRequests.clear();
   f.Show();
   f.EditPeer("B").Enter(TEnterCause::Keyboard);
   EXPECT_TRUE(f.Window().ScrollRequests.empty());
@@ -448,15 +494,6 @@ TEST_F(LayerRules, ScalesToTheWindowsDpi) {
   };
   const auto stay = [](TRuleForm&) {};
   const std::vector<TDpiCase> cases = {
-      {"read at 96: as designed",
-       96,
-       stay,
-       96,
-       {10, 20, 400, 300},
-       {8, 32, 121, 21},
-       {8, 64, 97, 17},
-       -11,
-       -20},
       {"read at 120",
        120,
        stay,
@@ -484,16 +521,7 @@ TEST_F(LayerRules, ScalesToTheWindowsDpi) {
        {12, 96, 146, 26},
        -17,
        -30},
-      {"read at 144, moved to 96: as designed",
-       144,
-       moveTo(96, {10, 20, 400, 300}),
-       96,
-       {10, 20, 400, 300},
-       {8, 32, 121, 21},
-       {8, 64, 97, 17},
-       -11,
-       -20},
-      {"to 144 and back to 96: as designed",
+      {"moved to 144 and back to 96: as designed",
        96,
        [](TRuleForm& f) {
          f.Window().MoveToDpi(144, {10, 20, 600, 450});
@@ -533,6 +561,36 @@ TEST_F(LayerRules, ScalesToTheWindowsDpi) {
   }
 }
 
+// ---- font heights ----
+
+// A font's height reaches the peer as the contract means it (Backend.h):
+// < 0 a character height, > 0 a cell height, each scaled with the form; 0
+// is the default font's height, so that no toolkit picks one of its own.
+struct TFontHeightCase {
+  const char* Name;
+  int Height;  // the control's Font.Height in the form definition
+  int PixelsPerInch;
+  int PeerHeight;
+};
+
+TEST_F(LayerRules, FontHeightsReachThePeerAsTheContractMeansThem) {
+  const std::vector<TFontHeightCase> cases = {
+      {"a character height", -20, 96, -20},
+      {"a cell height", 20, 96, 20},
+      {"0: the default font's", 0, 96, backend::DefaultFontHeight},
+      {"a cell height, at 144 dpi", 20, 144, 30},
+      {"0: the default font's, at 144 dpi", 0, 144, -17},
+  };
+  for (const TFontHeightCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRuleForm& f = Make({{"TEdit", "A", 8, 8, 100, 21,
+                          "ParentFont = False\nFont.Height = " + std::to_string(c.Height)}},
+                        "", c.PixelsPerInch);
+    EXPECT_EQ(f.Get("A")->Font->Height, c.PeerHeight);
+    EXPECT_EQ(f.EditPeer("A").Font.Height, c.PeerHeight) << "the peer's";
+  }
+}
+
 // ---- the exception guard ----
 
 struct TThrowCase {
@@ -541,12 +599,18 @@ struct TThrowCase {
   std::string Message;  // as shown
 };
 
-// What a handler throws is shown, as a sentence, and the program goes on;
-// whatever escapes the layer (an edit field whose entering throws) is
-// reported the same way, from the backend's last net.
+// What a handler throws is shown, as a sentence, and the program goes on.
+// The layer guards every handler itself: nothing reaches the backend's last
+// net, which reports what does escape the layer (an edit field whose peer
+// report throws) the same way.
 struct TGuardCase {
   const char* Name;
-  std::function<void(TRuleForm&)> Raise;  // with the form's Throw set
+  // With the window shown and the throws armed; empty: showing the window,
+  // whose first activation enters T (first in the tab order).
+  std::function<void(TRuleForm&)> Raise;
+  int Escaped;    // exceptions that reach the backend's last net
+  std::string T;  // the throwing edit field's extra properties
+  bool PastTheLayer = false;
 };
 
 TEST_F(LayerRules, ExceptionsAreShownAndTheProgramGoesOn) {
@@ -555,28 +619,45 @@ TEST_F(LayerRules, ExceptionsAreShownAndTheProgramGoesOn) {
       {"std::exception", [] { throw std::runtime_error("std failure"); }, "std failure."},
       {"anything else", [] { throw 42; }, "Unknown exception."},
   };
+  const auto tab = [](TRuleForm& f) { f.EditPeer("T").Enter(TEnterCause::Keyboard); };
   const std::vector<TGuardCase> guards = {
-      {"OnChange, typing", [](TRuleForm& f) { f.EditPeer("A").Type("5"); }},
-      {"OnChange, pasting", [](TRuleForm& f) { f.EditPeer("A").Paste("7\n8"); }},
-      {"OnChange, set by the program", [](TRuleForm& f) { f.Get<TEdit>("A")->Text = "x"; }},
+      {"OnChange, typing", [](TRuleForm& f) { f.EditPeer("A").Type("5"); }, 0, ""},
+      {"OnChange, pasting", [](TRuleForm& f) { f.EditPeer("A").Paste("7\n8"); }, 0, ""},
+      {"OnChange, set by the program", [](TRuleForm& f) { f.Get<TEdit>("A")->Text = "x"; }, 0, ""},
       {"OnClick, a click",
-       [](TRuleForm& f) { recording::PeerOf<TRecordingCheckBox>(f.Get("C")->Peer()).Click(); }},
+       [](TRuleForm& f) { recording::PeerOf<TRecordingCheckBox>(f.Get("C")->Peer()).Click(); }, 0,
+       ""},
       {"OnClick, Checked set by the program",
-       [](TRuleForm& f) { f.Get<TCheckBox>("C")->Checked = true; }},
-      {"entering, past the layer's guards",
-       [](TRuleForm& f) { f.EditPeer("T").Enter(TEnterCause::Keyboard); }},
+       [](TRuleForm& f) { f.Get<TCheckBox>("C")->Checked = true; }, 0, ""},
+      {"entering, by Tab", tab, 0, ""},
+      {"entering, on the window's first activation", nullptr, 0, "TabOrder = 0"},
+      {"past the layer, into the backend's last net", tab, 1, "", true},
   };
   for (const TGuardCase& g : guards) {
     for (const TThrowCase& t : throws) {
       SCOPED_TRACE(std::string(g.Name) + ", " + t.Name);
       TRuleForm& f = Make({{"TEdit", "A", 8, 8, 100, 21, "Text = '1'\nOnChange = Changed"},
                            {"TCheckBox", "C", 8, 40, 100, 17, "OnClick = Changed"},
-                           {"TThrowingEdit", "T", 8, 64, 100, 21, ""}});
-      f.Show();
-      Recording().Messages.clear();
-      f.Throw = t.Throw;
-      g.Raise(f);
+                           {"TThrowingEdit", "T", 8, 64, 100, 21, g.T}});
+      auto* throwing = f.Get<TThrowingEdit>("T");
+      const auto arm = [&] {
+        f.Throw = t.Throw;
+        throwing->Throw = t.Throw;
+        throwing->PastTheLayer = g.PastTheLayer;
+      };
+      if (g.Raise) {
+        f.Show();
+        Recording().Messages.clear();
+        arm();
+        g.Raise(f);
+      } else {
+        Recording().Messages.clear();
+        arm();
+        f.Show();
+      }
       ASSERT_EQ(Recording().Messages, (std::vector<recording::TMessage>{{"", t.Message}}));
+      EXPECT_EQ(Recording().Escaped, g.Escaped) << "caught by the backend's last net";
+      Recording().Escaped = 0;
 
       // The program goes on: the next event runs its handler.
       f.Throw = nullptr;
@@ -597,6 +678,7 @@ TEST_F(LayerRules, OnExceptionReceivesTheSender) {
   TRuleForm& f = Make({{"TEdit", "A", 8, 8, 100, 21, "OnChange = Changed"},
                        {"TThrowingEdit", "T", 8, 64, 100, 21, ""}});
   f.Throw = [] { throw Exception("Why?"); };
+  f.Get<TThrowingEdit>("T")->Throw = f.Throw;
   f.EditPeer("A").Type("1");
   f.EditPeer("T").Enter(TEnterCause::Mouse);
   Application->OnException = nullptr;

@@ -1,7 +1,8 @@
 // The calculator's form on the Win32 backend when its window moves to a
-// screen of another DPI (WM_DPICHANGED): the form scales its controls, its
-// font and its scroll extent, AutoSize labels measure again, and the window
-// takes the rectangle the system suggests. Run in the 96-dpi prefix.
+// screen of another DPI (WM_DPICHANGED): the controls' windows go where the
+// layer scales them, AutoSize labels measure again, the scroll range
+// follows, and the window takes the rectangle the system suggests. Run in
+// the standard prefix.
 
 // The layer's headers first: <windows.h> defines macros of the same names
 // as some of its constants (DEFAULT_CHARSET).
@@ -10,26 +11,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
-#include "vcl/win32/Win32Forms.h"
+#include "win32_test_support.h"
 
 namespace {
 
-HWND HandleOf(const TForm& form) {
-  return dynamic_cast<vcl::win32::TWin32Form&>(*form.Peer()).Handle();
-}
-
-struct TPlace {
-  int Left, Top, Width, Height;
-  bool operator==(const TPlace&) const = default;
-};
-TPlace PlaceOf(const TControl& c) { return {c.Left, c.Top, c.Width, c.Height}; }
+using vcl_test::HandleOf;
+using vcl_test::PlaceOf;
+using vcl_test::TPlace;
 
 // The window rectangle of a control's own HWND, in its form's client area.
 TPlace WindowPlaceOf(const TControl& control, HWND form) {
-  auto* child = dynamic_cast<vcl::win32::TWin32Child*>(control.Peer());
   RECT r;
-  GetWindowRect(child->Handle(), &r);
+  GetWindowRect(HandleOf(control), &r);
   MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
 }
@@ -48,21 +43,28 @@ class DpiChangeTest : public testing::Test {
   void TearDown() override { delete Form1; }
 };
 
+// The layer decides the scaled places (its tables test them); the backend
+// hands it the new DPI, puts every control's window where the layer says,
+// measures AutoSize labels again in the larger font and gives the window the
+// suggested rectangle.
 TEST_F(DpiChangeTest, ScalesByTheNewDpiAndTakesTheSuggestedRectangle) {
   HWND hwnd = HandleOf(*Form1);
-  ASSERT_EQ(Form1->PixelsPerInch, 96) << "run in the 96-dpi prefix";
+  ASSERT_EQ(Form1->PixelsPerInch, backend::StandardPixelsPerInch) << "run in the standard prefix";
+  std::vector<TPlace> designed;
+  for (int i = 0; i < Form1->ControlCount(); ++i) designed.push_back(PlaceOf(*Form1->Controls(i)));
   const TPlace label96 = PlaceOf(*Form1->Label31);
+  const auto expectWindowsWhereTheLayerSays = [&] {
+    for (int i = 0; i < Form1->ControlCount(); ++i) {
+      const TControl& control = *Form1->Controls(i);
+      EXPECT_EQ(WindowPlaceOf(control, hwnd), PlaceOf(control)) << control.Name;
+    }
+  };
 
   MoveToDpi(hwnd, 144, RECT{100, 50, 1000, 670});
   EXPECT_EQ(Form1->PixelsPerInch, 144);
-  EXPECT_EQ(Form1->Font->Height, -17) << "-11 * 1.5, rounded away from zero";
-  EXPECT_EQ(PlaceOf(*Form1->Edit1), (TPlace{144, 24, 350, 32}));
-  EXPECT_EQ(PlaceOf(*Form1->CheckBox3), (TPlace{468, 144, 242, 26}));
-  EXPECT_EQ(WindowPlaceOf(*Form1->CheckBox3, hwnd), (TPlace{468, 144, 242, 26}));
-  // An AutoSize label takes the size of its text in the larger font.
+  expectWindowsWhereTheLayerSays();
   const TPlace label144 = PlaceOf(*Form1->Label31);
-  EXPECT_EQ(label144.Left, 552);
-  EXPECT_NEAR(label144.Width, label96.Width * 1.5, label96.Width * 0.1);
+  EXPECT_NEAR(label144.Width, label96.Width * 1.5, label96.Width * 0.1) << "measured again";
   EXPECT_NEAR(label144.Height, label96.Height * 1.5, 3);
   RECT window;
   GetWindowRect(hwnd, &window);
@@ -73,10 +75,10 @@ TEST_F(DpiChangeTest, ScalesByTheNewDpiAndTakesTheSuggestedRectangle) {
 
   MoveToDpi(hwnd, 96, RECT{100, 50, 699, 460});
   EXPECT_EQ(Form1->PixelsPerInch, 96);
-  EXPECT_EQ(Form1->Font->Height, -11);
-  EXPECT_EQ(PlaceOf(*Form1->Edit1), (TPlace{96, 16, 233, 21})) << "back where it was";
-  EXPECT_EQ(PlaceOf(*Form1->CheckBox3), (TPlace{312, 96, 161, 17}));
-  EXPECT_EQ(PlaceOf(*Form1->Label31), label96);
+  expectWindowsWhereTheLayerSays();
+  for (int i = 0; i < Form1->ControlCount(); ++i)
+    EXPECT_EQ(PlaceOf(*Form1->Controls(i)), designed[static_cast<std::size_t>(i)])
+        << Form1->Controls(i)->Name << ": back where it was";
 }
 
 TEST_F(DpiChangeTest, ScrollExtentFollows) {

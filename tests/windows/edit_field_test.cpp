@@ -7,8 +7,8 @@
 // - a paste with text after its line break keeps the first line, by the
 //   layer's rule (Wine's own edit procedure would keep a text after a lone
 //   CR).
-// Run in the 96-dpi prefix, and in the 144-dpi one with ZORVEL_TEST_DPI=144,
-// where the form is scaled before the layer names its fields.
+// Run in the prefix of each DPI the Windows tests cover (scripts/lib/wine.sh):
+// at 144 the form is scaled before the layer names its fields.
 
 // The layer's headers first: <windows.h> defines macros of the same names
 // as some of its constants (DEFAULT_CHARSET).
@@ -18,7 +18,6 @@
 #include <initguid.h>
 #include <oleacc.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <tuple>
@@ -26,20 +25,14 @@
 #include <vector>
 
 #include "vcl/win32/Utf16.h"
-#include "vcl/win32/Win32Controls.h"
+#include "win32_test_support.h"
 
 namespace {
 
 using vcl::win32::Narrow;
 
-int ExpectedDpi() {
-  const char* dpi = std::getenv("ZORVEL_TEST_DPI");
-  return dpi != nullptr ? std::atoi(dpi) : 96;
-}
-
-HWND HandleOf(const TControl& control) {
-  return dynamic_cast<vcl::win32::TWin32Child&>(*control.Peer()).Handle();
-}
+using vcl_test::ExpectedDpi;
+using vcl_test::HandleOf;
 
 // What a screen reader reads of a window's client object.
 struct TAccessibleRead {

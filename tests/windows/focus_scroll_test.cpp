@@ -2,7 +2,7 @@
 // controls: Tab and Shift+Tab bring every control they reach fully into
 // the client area (check boxes too, and the result field at the bottom
 // right), and a scroll bar's line step follows the window's DPI. Run in
-// the 96-dpi prefix, and in the 144-dpi one with ZORVEL_TEST_DPI=144.
+// the prefix of each DPI the Windows tests cover (scripts/lib/wine.sh).
 
 // The layer's headers first: <windows.h> defines macros of the same names
 // as some of its constants (DEFAULT_CHARSET).
@@ -10,26 +10,16 @@
 // The backend, with <windows.h>.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "vcl/win32/Win32Forms.h"
+#include "win32_test_support.h"
 
 namespace {
 
-const std::vector<std::string> kTabCycle = {
-    "Edit1", "CheckBox1", "CheckBox2", "CheckBox3", "Edit2",  "Edit3",  "Edit4",  "Edit5",
-    "Edit6", "Edit7",     "Edit8",     "Edit9",     "Edit10", "Edit11", "Edit12", "Edit13"};
-
-int ExpectedDpi() {
-  const char* dpi = std::getenv("ZORVEL_TEST_DPI");
-  return dpi != nullptr ? std::atoi(dpi) : 96;
-}
-
-HWND HandleOf(const TControl& control) {
-  return dynamic_cast<vcl::win32::TWin32Child&>(*control.Peer()).Handle();
-}
+using vcl_test::ExpectedDpi;
+using vcl_test::HandleOf;
+using vcl_test::kTabCycle;
 
 class FocusScrollTest : public testing::Test {
  protected:
@@ -38,7 +28,7 @@ class FocusScrollTest : public testing::Test {
     Application->CreateForm(Form1);
     Form1->Show();
     Application->ProcessMessages();
-    FForm = dynamic_cast<vcl::win32::TWin32Form&>(*Form1->Peer()).Handle();
+    FForm = HandleOf(*Form1);
   }
   void TearDown() override { delete Form1; }
 

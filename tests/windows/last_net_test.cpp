@@ -1,7 +1,7 @@
 // The Win32 backend's last net: an exception that escapes the layer into a
 // window procedure stops there and is reported by the layer, as every
-// exception is; the program goes on. Here an edit field whose entering
-// throws (the layer runs DoEnter outside its guards) is reached by Tab.
+// exception is; the program goes on. Here an edit field whose peer's report
+// of entering throws, before the layer, is reached by Tab.
 
 // The layer's headers first: <windows.h> defines macros of the same names
 // as some of its constants (DEFAULT_CHARSET).
@@ -12,15 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "vcl/win32/Win32Forms.h"
+#include "win32_test_support.h"
 
 namespace {
-
-class TThrowingEdit : public TEdit {
- public:
-  using TEdit::TEdit;
-  void DoEnter(TEnterCause) override { throw Exception("entering failed"); }
-};
 
 TTestForm* Form = nullptr;
 
@@ -31,7 +25,9 @@ TEST(LastNetTest, EscapedExceptionIsReportedByTheLayer) {
   };
   Application->Initialize();
   Application->CreateForm(Form);
-  auto* throwing = new TThrowingEdit(Form);
+  auto* throwing = new vcl_test::TThrowingEdit(Form);
+  throwing->Throw = [] { throw Exception("entering failed"); };
+  throwing->PastTheLayer = true;
   throwing->Parent = Form;
   throwing->TabOrder = 1;
   Form->Show();

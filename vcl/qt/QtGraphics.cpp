@@ -1,6 +1,8 @@
 #include "vcl/qt/QtGraphics.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
+#include <algorithm>
 
 #include "vcl/qt/QtPeers.h"
 #include "vcl/qt/QtStrings.h"
@@ -33,10 +35,15 @@ QFont ToQFont(const backend::TFontSpec& spec) {
   // font's: a platform theme may change that one at any time (qt6ct does
   // once the program runs), and a form's font must hold.
   QFont font(FontFamiliesFor(spec.Name));
-  // Height < 0 is the character height in pixels, > 0 the cell height, 0
-  // the default font's.
-  const int height = spec.Height != 0 ? spec.Height : backend::TFontSpec{}.Height;
-  font.setPixelSize(height < 0 ? -height : height);
+  // Height < 0 is the character height in pixels, Qt's pixel size; > 0 the
+  // cell height, the line of the face at that pixel size (Backend.h).
+  if (spec.Height < 0) {
+    font.setPixelSize(-spec.Height);
+  } else {
+    font.setPixelSize(spec.Height);
+    const int line = QFontMetrics(font).height();
+    if (line > 0) font.setPixelSize(std::max(1, (spec.Height * spec.Height + line / 2) / line));
+  }
   font.setBold(spec.Bold);
   font.setItalic(spec.Italic);
   font.setUnderline(spec.Underline);

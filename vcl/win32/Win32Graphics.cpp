@@ -35,8 +35,9 @@ COLORREF ToColorRef(unsigned color) {
 // live as long as the process.
 HFONT SharedFont(const backend::TFontSpec& spec) {
   LOGFONTW font{};
-  font.lfHeight =
-      spec.Height != 0 ? spec.Height : -MulDiv(spec.Size, backend::StandardPixelsPerInch, 72);
+  // The contract's heights are GDI's: < 0 the character height, > 0 the cell
+  // height (Backend.h).
+  font.lfHeight = spec.Height;
   font.lfWeight = spec.Bold ? FW_BOLD : FW_NORMAL;
   font.lfItalic = spec.Italic ? TRUE : FALSE;
   font.lfUnderline = spec.Underline ? TRUE : FALSE;
