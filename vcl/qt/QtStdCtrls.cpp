@@ -1,5 +1,6 @@
 #include "vcl/qt/QtStdCtrls.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,7 +17,7 @@ using backend::TEnterCause;
 
 // ---- labels ----
 
-TQtLabelPeer::TQtLabelPeer(QWidget* content) : TQtControl(new QLabel(content)) {
+TQtLabelPeer::TQtLabelPeer(QWidget* content) : TQtControl(new TQtLabel(content)) {
   FWidget->setTextFormat(Qt::PlainText);
   FWidget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FWidget->setMargin(0);
@@ -27,6 +28,16 @@ TQtLabelPeer::TQtLabelPeer(QWidget* content) : TQtControl(new QLabel(content)) {
 
 void TQtLabelPeer::SetText(const String& text) { FWidget->setText(ToQ(text)); }
 String TQtLabelPeer::Text() const { return FromQ(FWidget->text()); }
+void TQtLabelPeer::SetSpeech(backend::TLabelSpeech speech) { FWidget->Speech = speech; }
+
+void TQtLabelPeer::Announce() {
+  if (!QAccessible::isActive()) return;
+  QWidget* focus = FWidget->window()->focusWidget();
+  if (focus == nullptr) return;
+  const QString description = focus->accessibleDescription();
+  focus->setAccessibleDescription(FWidget->text());
+  focus->setAccessibleDescription(description);
+}
 
 // ---- edit fields ----
 
@@ -47,7 +58,9 @@ TEnterCause EnterCause(const QFocusEvent& e) {
 
 // Reports entering with its cause. QLineEdit selects its whole text by
 // itself when the focus comes by keyboard; it is handed a neutral reason
-// instead, so that the layer alone decides (AutoSelect). Every way of
+// instead, so that the layer alone decides (AutoSelect). Leaving, it would
+// drop its selection: it is told that its window went inactive instead,
+// whereupon it keeps it (TEditPeer). Every way of
 // pasting (Ctrl+V, Shift+Insert, the context menu, the middle button) asks
 // the layer what to insert.
 class TQtLineEdit final : public QLineEdit {
@@ -64,6 +77,10 @@ class TQtLineEdit final : public QLineEdit {
       QLineEdit::focusInEvent(e);
     }
     FromToolkit(FEvents, [&] { FEvents.PeerEnter(cause); });
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    QFocusEvent keeping(e->type(), Qt::ActiveWindowFocusReason);
+    QLineEdit::focusOutEvent(&keeping);
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->matches(QKeySequence::Paste)) {
