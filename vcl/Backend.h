@@ -169,8 +169,6 @@ class TLabelPeer : public TControlPeer {
   virtual void Announce() = 0;
 };
 
-// A field keeps its selection when the focus leaves it (drawn or not, as the
-// platform does): the toolkit's own deselecting is kept from happening.
 class TEditPeer : public TControlPeer {
  public:
   virtual void SetReadOnly(bool readOnly) = 0;

@@ -7,7 +7,7 @@ reads the window's accessible tree the way a screen reader does, and checks
 that the window is a frame, that every field is announced by name: the number
 field as its caption, each result field as its row's format and its column,
 the check boxes by their captions; that the result labels, which show what
-the fields hold, are not there; and that the status is a status bar.
+the fields hold, are not there; and that the status is a notification.
 
 Usage: accessibility.py path/to/zorvel-keycalc
 Exit status: 0 passed, 1 failed, 77 skipped (AT-SPI tools missing).
@@ -145,9 +145,9 @@ def check(nodes):
                 print(f"ok: text field {name!r}: {field['text']}")
     if nodes[1]["role"] != "frame":
         failures.append(f"the window is a {nodes[1]['role']}, not a frame")
-    status = [n for n in nodes if n["role"] == "status bar"]
+    status = [n for n in nodes if n["role"] == "notification"]
     if len(status) != 1:
-        failures.append(f"{len(status)} status bars")
+        failures.append(f"{len(status)} notifications")
     boxes = {n["name"] for n in nodes if n["role"] == "check box"}
     for caption in CHECK_BOXES:
         if caption in boxes:

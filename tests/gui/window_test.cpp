@@ -723,34 +723,10 @@ TEST_F(WindowTest, AutoSelectByFirstActivationAndKeyboardNotByMouse) {
   EXPECT_EQ(edit1->SelLength, 0);
 
   // Entering by the program selects nothing.
-  edit2->SelStart = 1;
   edit2->SetFocus();
   LetEventsRun();
   EXPECT_EQ(FocusedName(), "Edit2");
   EXPECT_EQ(edit2->SelLength, 0) << "SetFocus";
-}
-
-// Leaving a field keeps its selection, as a Windows edit does (a screen
-// reader would otherwise say "unselected" after every Tab out of it).
-TEST_F(WindowTest, LeavingAFieldKeepsItsSelection) {
-  ShowActive();
-  LetEventsRun();
-  TEdit* edit1 = Edit("Edit1");
-  const int length = static_cast<int>(edit1->Text.Get().size());
-  ASSERT_EQ(edit1->SelLength, length);
-  Key(Qt::Key_Tab);
-  LetEventsRun();
-  EXPECT_EQ(FocusedName(), "CheckBox1");
-  EXPECT_EQ(edit1->SelStart, 0);
-  EXPECT_EQ(edit1->SelLength, length) << "Tab out of the field";
-  edit1->SetFocus();
-  edit1->SelStart = 2;
-  edit1->SelLength = 3;
-  Key(Qt::Key_Backtab, Qt::ShiftModifier);
-  LetEventsRun();
-  EXPECT_NE(FocusedName(), "Edit1");
-  EXPECT_EQ(edit1->SelStart, 2) << "part of the text, Shift+Tab out";
-  EXPECT_EQ(edit1->SelLength, 3);
 }
 
 TEST_F(WindowTest, TypingReplacesTheSelectedNumber) {

@@ -189,12 +189,12 @@ bool Silent(const QWidget* widget) {
   return label != nullptr && label->Speech == backend::TLabelSpeech::Silent;
 }
 
-// A label: its text is its name; a status is a status bar.
+// A label: its text is its name; an announced one is a notification.
 class TLabelAccessible final : public QAccessibleWidget {
  public:
   explicit TLabelAccessible(TQtLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
   QAccessible::Role role() const override {
-    return Label()->Speech == backend::TLabelSpeech::Announced ? QAccessible::StatusBar
+    return Label()->Speech == backend::TLabelSpeech::Announced ? QAccessible::Notification
                                                                : QAccessible::StaticText;
   }
   QString text(QAccessible::Text t) const override {

@@ -9,7 +9,7 @@
 //   builds the line from them speaks it a character short).
 // - The form's window is a frame (Qt makes it a filler).
 // - The form's content omits the labels the layer made silent.
-// - A label the layer announces is a status bar (its announcement:
+// - A label the layer announces is a notification (its announcement:
 //   TQtLabelPeer::Announce).
 #pragma once
 

@@ -30,13 +30,14 @@ void TQtLabelPeer::SetText(const String& text) { FWidget->setText(ToQ(text)); }
 String TQtLabelPeer::Text() const { return FromQ(FWidget->text()); }
 void TQtLabelPeer::SetSpeech(backend::TLabelSpeech speech) { FWidget->Speech = speech; }
 
+// Qt 6.4 has no announcement of its own: the label (a notification to
+// screen readers, QtAccessible) is reported shown again, which Orca speaks
+// as a notification ("notification Incorrect number") wherever the focus is.
+// A description change of the focused field would be spoken too, but Qt's
+// bridge sends the object in place of the text, and Orca fails on it.
 void TQtLabelPeer::Announce() {
-  if (!QAccessible::isActive()) return;
-  QWidget* focus = FWidget->window()->focusWidget();
-  if (focus == nullptr) return;
-  const QString description = focus->accessibleDescription();
-  focus->setAccessibleDescription(FWidget->text());
-  focus->setAccessibleDescription(description);
+  QAccessibleEvent shown(FWidget.data(), QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
 }
 
 // ---- edit fields ----
@@ -58,9 +59,7 @@ TEnterCause EnterCause(const QFocusEvent& e) {
 
 // Reports entering with its cause. QLineEdit selects its whole text by
 // itself when the focus comes by keyboard; it is handed a neutral reason
-// instead, so that the layer alone decides (AutoSelect). Leaving, it would
-// drop its selection: it is told that its window went inactive instead,
-// whereupon it keeps it (TEditPeer). Every way of
+// instead, so that the layer alone decides (AutoSelect). Every way of
 // pasting (Ctrl+V, Shift+Insert, the context menu, the middle button) asks
 // the layer what to insert.
 class TQtLineEdit final : public QLineEdit {
@@ -77,10 +76,6 @@ class TQtLineEdit final : public QLineEdit {
       QLineEdit::focusInEvent(e);
     }
     FromToolkit(FEvents, [&] { FEvents.PeerEnter(cause); });
-  }
-  void focusOutEvent(QFocusEvent* e) override {
-    QFocusEvent keeping(e->type(), Qt::ActiveWindowFocusReason);
-    QLineEdit::focusOutEvent(&keeping);
   }
   void keyPressEvent(QKeyEvent* e) override {
     if (e->matches(QKeySequence::Paste)) {
