@@ -97,7 +97,7 @@ class Speech:
 
 
 def key(*keys):
-    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+    subprocess.run(["xdotool", "key", *keys], check=True)
 
 
 def type_text(text):
