@@ -81,6 +81,10 @@ class Speech:
         self._read()
         return self.heard[self.mark:]
 
+    def orca_started(self):
+        self._read()
+        return self.started
+
     def expect(self, what, predicate, seconds=DEADLINE):
         """Waits until an utterance since the mark satisfies predicate; returns
         the utterances up to it and moves the mark past it."""
@@ -174,7 +178,7 @@ def work(speech, window, values):
     print(f"ok: typed 65541, Tab: {said}")
 
     # Word moves in the number field; the program answers afterwards.
-    said = stop_after_tab(speech, STOPS[0], "65541", shift=True)
+    stop_after_tab(speech, STOPS[0], "65541", shift=True)
     type_text(NUMBER)
     speech.expect("the last digit typed", lambda u: u.strip() == NUMBER[-1])
     # Orca reads what the caret moved to: some of the number, or "blank" at its end.
@@ -232,12 +236,11 @@ def main():
                 ["/usr/bin/python3", "-c", ORCA, speech.path, "-u", prefs, "--debug-file",
                  speech.path], stdin=subprocess.DEVNULL,
                 stdout=out, stderr=subprocess.STDOUT))
-        wait_for("Orca to start", lambda: speech.since_mark() is not None and speech.started, 60)
+        wait_for("Orca to start", speech.orca_started, 60)
         Atspi.init()
-        values = wait_for("the fields", lambda: (lambda v: v if len(v) == 13 else None)(
-            field_values(Atspi, program)))
-        work(speech, window, values)
-    except AssertionError as error:
+        wait_for("the 13 fields", lambda: len(field_values(Atspi, program)) == 13)
+        work(speech, window, field_values(Atspi, program))
+    except (AssertionError, RuntimeError, subprocess.CalledProcessError) as error:
         failure = str(error)
     finally:
         for process in reversed(processes):
