@@ -19,8 +19,12 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import warnings
 
 from accessibility import LAUNCHER, REGISTRY, start_buses, wait_for, walk
+
+# Orca asks through the boundary calls that the bindings call deprecated.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
 
 TEXTS = ["+71234567890", "", "+", "1 2-3", "+7 (912) 345-67-89. Call me, please! " + "0" * 13]
 assert len(TEXTS[-1]) == 50

@@ -27,7 +27,8 @@ void InstallAccessibleFactory();
 // after it included; what precedes the first word is a segment of its
 // own); a line or a paragraph is the whole text. At the end of the text, a
 // character is empty and the others are the last segment. Offsets are in
-// UTF-16 units, as QString counts them. For tests.
+// UTF-16 units, as QString counts them; an offset out of the text is taken
+// as its nearest end.
 struct TTextSegment {
   int Start = 0, End = 0;
 };
