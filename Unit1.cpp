@@ -55,6 +55,37 @@ void TForm1::DeclarePublished(TPublished& p) {
   p.Method("Edit1Change", &TForm1::Edit1Change);
 }
 
+namespace {
+
+// Each format's row shows its hexadecimal code in a label and a field, and its
+// decimal code in another label and field.
+struct TCodeControls {
+  TLabel* TForm1::*Label;
+  TEdit* TForm1::*Edit;
+};
+constexpr TCodeControls HexControls[keycode::KeyFormats.size()] = {
+    {&TForm1::Label10, &TForm1::Edit8},  {&TForm1::Label11, &TForm1::Edit9},
+    {&TForm1::Label12, &TForm1::Edit10}, {&TForm1::Label13, &TForm1::Edit11},
+    {&TForm1::Label14, &TForm1::Edit12}, {&TForm1::Label15, &TForm1::Edit13},
+};
+constexpr TCodeControls DecControls[keycode::KeyFormats.size()] = {
+    {&TForm1::Label20, &TForm1::Edit2}, {&TForm1::Label21, &TForm1::Edit3},
+    {&TForm1::Label22, &TForm1::Edit4}, {&TForm1::Label23, &TForm1::Edit5},
+    {&TForm1::Label24, &TForm1::Edit6}, {&TForm1::Label25, &TForm1::Edit7},
+};
+
+}  // namespace
+
+// A screen reader hears the status by itself when it turns to "Incorrect
+// number", and never the code labels: their fields say the same.
+void TForm1::Loaded() {
+  TForm::Loaded();
+  Label30->Speech = TLabelSpeech::Announced;
+  for (const auto* column : {HexControls, DecControls})
+    for (std::size_t row = 0; row < keycode::KeyFormats.size(); ++row)
+      (this->*column[row].Label)->Speech = TLabelSpeech::Silent;
+}
+
 // Every change of the number and every switch recalculates everything.
 void TForm1::Edit1Change(TObject* /*Sender*/) { keycode::Recalculate(*this); }
 
@@ -65,24 +96,8 @@ bool TForm1::LeadingZeros() const { return CheckBox3->Checked; }
 
 void TForm1::WriteStatus(std::string_view text) { Label30->Caption = String(text); }
 
-// Each format's row shows its hexadecimal code in a label and a field, and its
-// decimal code in another label and field.
 void TForm1::WriteCode(std::size_t row, keycode::TCodeColumn column, std::string_view text) {
-  struct TCodeControls {
-    TLabel* TForm1::*Label;
-    TEdit* TForm1::*Edit;
-  };
-  static constexpr TCodeControls hex[keycode::KeyFormats.size()] = {
-      {&TForm1::Label10, &TForm1::Edit8},  {&TForm1::Label11, &TForm1::Edit9},
-      {&TForm1::Label12, &TForm1::Edit10}, {&TForm1::Label13, &TForm1::Edit11},
-      {&TForm1::Label14, &TForm1::Edit12}, {&TForm1::Label15, &TForm1::Edit13},
-  };
-  static constexpr TCodeControls dec[keycode::KeyFormats.size()] = {
-      {&TForm1::Label20, &TForm1::Edit2}, {&TForm1::Label21, &TForm1::Edit3},
-      {&TForm1::Label22, &TForm1::Edit4}, {&TForm1::Label23, &TForm1::Edit5},
-      {&TForm1::Label24, &TForm1::Edit6}, {&TForm1::Label25, &TForm1::Edit7},
-  };
-  const TCodeControls& controls = (column == keycode::ccHex ? hex : dec)[row];
+  const TCodeControls& controls = (column == keycode::ccHex ? HexControls : DecControls)[row];
   (this->*controls.Label)->Caption = String(text);
   (this->*controls.Edit)->Text = String(text);
 }

@@ -68,6 +68,7 @@ class TForm1 : public TForm, private keycode::TKeyCodeView {
   explicit TForm1(TComponent* AOwner);
   const char* ClassName() const override { return "TForm1"; }
   void DeclarePublished(TPublished& p) override;
+  void Loaded() override;
 
  private:
   // keycode::TKeyCodeView: what a recalculation reads and writes.

@@ -20,7 +20,8 @@
 // activated, when an edit field selects its text on entering, how far the
 // form's content reaches for scrolling and where it scrolls to when a
 // control gets the focus, what a paste inserts, what a screen reader calls
-// a field, how the form scales to a DPI). A backend reports what happened
+// a field, which labels a screen reader meets and when it announces a status
+// by itself, how the form scales to a DPI). A backend reports what happened
 // (TPeerEvents) and carries out what it is told; it keeps the toolkit's own
 // habits from deciding in its place (e.g. a toolkit that selects a field's
 // text on Tab by itself).
@@ -163,7 +164,22 @@ class TControlPeer {
   TControlPeer& operator=(const TControlPeer&) = default;
 };
 
-class TLabelPeer : public TControlPeer {};
+// How a screen reader meets a label (TLabel::Speech).
+enum class TLabelSpeech {
+  Read,       // as any text of the window: in reviewing it, never by itself
+  Silent,     // not at all: a field beside it says the same
+  Announced,  // as a status: besides, each new text it gets is spoken by
+              // itself, politely (after what is being said), wherever the
+              // focus is (Announce)
+};
+
+class TLabelPeer : public TControlPeer {
+ public:
+  virtual void SetSpeech(TLabelSpeech speech) = 0;
+  // The label's new text (already set) is to be spoken now; the layer calls
+  // it for an Announced label only.
+  virtual void Announce() = 0;
+};
 
 class TEditPeer : public TControlPeer {
  public:

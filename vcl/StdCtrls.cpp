@@ -22,9 +22,22 @@ std::unique_ptr<backend::TControlPeer> TLabel::CreatePeer(backend::TFormPeer& pa
   return backend::WidgetSet().CreateLabel(parent, *this);
 }
 
+void TLabel::InitializePeer() {
+  TControl::InitializePeer();
+  LabelPeer()->SetSpeech(FSpeech);
+}
+
 void TLabel::SetText(String text) {
+  const bool changed = text != FText;
   TControl::SetText(std::move(text));
   AdjustBounds();
+  if (changed && FSpeech == TLabelSpeech::Announced && !FText.empty() && FPeer)
+    LabelPeer()->Announce();
+}
+
+void TLabel::SetSpeech(TLabelSpeech speech) {
+  FSpeech = speech;
+  if (FPeer) LabelPeer()->SetSpeech(speech);
 }
 
 void TLabel::SetAutoSize(bool autoSize) {

@@ -9,6 +9,9 @@ namespace vcl {
 // reader does it before reading).
 void RegisterStdControls();
 
+// How a screen reader meets a label (Backend.h).
+using backend::TLabelSpeech;
+
 class TLabel : public TControl {
  public:
   explicit TLabel(TComponent* AOwner);
@@ -16,19 +19,28 @@ class TLabel : public TControl {
 
   // Width and height follow the caption; the left edge stays.
   TProperty<TLabel, bool> AutoSize{this, &TLabel::GetAutoSize, &TLabel::SetAutoSize};
+  // Read by default. An Announced label is a status: when its caption turns
+  // to a new text, a screen reader says it by itself; when it turns empty
+  // (nothing to report any more), nothing new is said.
+  TProperty<TLabel, TLabelSpeech> Speech{this, &TLabel::GetSpeech, &TLabel::SetSpeech};
 
   bool SetPublishedProperty(const String& name, const TDfmValue& value) override;
 
  protected:
   std::unique_ptr<backend::TControlPeer> CreatePeer(backend::TFormPeer& parent) override;
+  void InitializePeer() override;
   void AdjustBounds() override;
   void SetText(String text) override;
 
  private:
+  backend::TLabelPeer* LabelPeer() const { return static_cast<backend::TLabelPeer*>(FPeer.get()); }
   bool GetAutoSize() const { return FAutoSize; }
   void SetAutoSize(bool autoSize);
+  TLabelSpeech GetSpeech() const { return FSpeech; }
+  void SetSpeech(TLabelSpeech speech);
 
   bool FAutoSize = true;
+  TLabelSpeech FSpeech = TLabelSpeech::Read;
 };
 
 class TEdit : public TWinControl {

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # The calculator window as a screen reader hears it: the real program under
 # a private Xvfb with its own session and accessibility buses, its accessible
-# tree read through AT-SPI (tests/gui/accessibility.py).
-# Usage: tests/e2e/linux_accessibility.sh [path/to/zorvel-keycalc]
+# tree read through AT-SPI (tests/gui/accessibility.py), or another check of
+# tests/gui (text_boundaries.py: the fields' text as a screen reader reads it).
+# Usage: tests/e2e/linux_accessibility.sh [path/to/zorvel-keycalc [CHECK.py]]
 # Exit status: 0 passed, 1 failed, 77 skipped (Xvfb or the AT-SPI tools missing).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=${1:-$here/../../build/default/zorvel-keycalc}
+check=${2:-accessibility.py}
 . "$here/../../scripts/lib/xvfb.sh"
 
 if ! xvfb_have_tools Xvfb dbus-daemon; then
@@ -17,5 +19,5 @@ fi
 
 xvfb_start 1024x768x24
 status=0
-/usr/bin/python3 "$here/../gui/accessibility.py" "$exe" || status=$?
+/usr/bin/python3 "$here/../gui/$check" "$exe" || status=$?
 exit "$status"

@@ -4,9 +4,10 @@
 Starts a private session bus and accessibility bus (with its registry) on
 the X display in $DISPLAY, starts the program with Qt's accessibility on,
 reads the window's accessible tree the way a screen reader does, and checks
-that every field is announced by name: the number field as its caption, each
-result field as its row's format and its column, the check boxes by their
-captions, and each result field's text is that of the row's result label.
+that the window is a frame, that every field is announced by name: the number
+field as its caption, each result field as its row's format and its column,
+the check boxes by their captions; that the result labels, which show what
+the fields hold, are not there; and that the status is a notification.
 
 Usage: accessibility.py path/to/zorvel-keycalc
 Exit status: 0 passed, 1 failed, 77 skipped (AT-SPI tools missing).
@@ -136,15 +137,17 @@ def check(nodes):
             if field is None or not field["read_only"]:
                 failures.append(f"no read-only field named {name!r}")
                 continue
-            # The field's text is the one its row's label shows left of it.
-            row_labels = [l for l in labels if abs(l["y"] - field["y"]) <= 4 and
-                          l["x"] < field["x"] and l["name"] not in ROWS]
-            nearest = max(row_labels, key=lambda l: l["x"], default=None)
-            if nearest is None or nearest["name"] != field["text"]:
-                failures.append(f"{name!r} holds {field['text']!r}, its label shows "
-                                f"{nearest['name'] if nearest else None!r}")
+            # A label beside it showing the same would be read twice.
+            same = [l for l in labels if l["name"] == field["text"]]
+            if not field["text"] or same:
+                failures.append(f"{name!r} holds {field['text']!r}, {len(same)} labels too")
             else:
                 print(f"ok: text field {name!r}: {field['text']}")
+    if nodes[1]["role"] != "frame":
+        failures.append(f"the window is a {nodes[1]['role']}, not a frame")
+    status = [n for n in nodes if n["role"] == "notification"]
+    if len(status) != 1:
+        failures.append(f"{len(status)} notifications")
     boxes = {n["name"] for n in nodes if n["role"] == "check box"}
     for caption in CHECK_BOXES:
         if caption in boxes:

@@ -72,6 +72,12 @@ class TRecordingControl : public Base {
 class TRecordingLabel final : public TRecordingControl<backend::TLabelPeer> {
  public:
   using TRecordingControl::TRecordingControl;
+  void SetSpeech(backend::TLabelSpeech speech) override { Speech = speech; }
+  // What a screen reader would say: the text the label holds when told.
+  void Announce() override { Announcements.push_back(FText); }
+
+  backend::TLabelSpeech Speech = backend::TLabelSpeech::Read;
+  std::vector<String> Announcements;
 };
 
 // A single-line edit field. Its text is set by the program (reported as a

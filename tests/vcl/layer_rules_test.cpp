@@ -470,6 +470,59 @@ TEST_F(LayerRules, FieldsAreNamedByTheirRowAndColumn) {
   }
 }
 
+// ---- what a screen reader hears of labels ----
+
+// A label's speech reaches its peer, set before or after the peer exists.
+// An Announced label (a status) is announced each time its caption turns to
+// a new text, with that text; turning empty, or to the text it holds, says
+// nothing. A label read as any text, or silent, is never announced.
+struct TAnnounceCase {
+  const char* Name;
+  TLabelSpeech Speech;
+  std::vector<std::string> Captions;  // set by the program in turn, from ''
+  std::vector<std::string> Announced;
+};
+
+TEST_F(LayerRules, AStatusIsAnnouncedWhenItTurnsToANewText) {
+  const TLabelSpeech announced = TLabelSpeech::Announced;
+  const std::vector<TAnnounceCase> cases = {
+      {"turning incorrect", announced, {"Incorrect number"}, {"Incorrect number"}},
+      {"incorrect, correct, incorrect again",
+       announced,
+       {"Incorrect number", "", "Incorrect number"},
+       {"Incorrect number", "Incorrect number"}},
+      {"the same text again says nothing",
+       announced,
+       {"Incorrect number", "Incorrect number"},
+       {"Incorrect number"}},
+      {"another text is new",
+       announced,
+       {"Too long", "Incorrect number"},
+       {"Too long", "Incorrect number"}},
+      {"turning empty says nothing", announced, {"", "Incorrect number", ""}, {"Incorrect number"}},
+      {"a label read as text", TLabelSpeech::Read, {"Incorrect number"}, {}},
+      {"a silent label", TLabelSpeech::Silent, {"Incorrect number"}, {}},
+  };
+  for (const TAnnounceCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TRuleForm& f = Make({{"TLabel", "S", 8, 8, 100, 13, ""}});
+    auto* status = f.Get<TLabel>("S");
+    status->Speech = c.Speech;
+    auto& peer = recording::PeerOf<TRecordingLabel>(status->Peer());
+    EXPECT_EQ(peer.Speech, c.Speech);
+    for (const std::string& caption : c.Captions) status->Caption = caption;
+    EXPECT_EQ(peer.Announcements, c.Announced);
+  }
+}
+
+TEST_F(LayerRules, ALabelsSpeechReachesANewPeer) {
+  TForm form(nullptr);
+  TLabel label(nullptr);
+  label.Speech = TLabelSpeech::Silent;
+  label.Parent = &form;
+  EXPECT_EQ(recording::PeerOf<TRecordingLabel>(label.Peer()).Speech, TLabelSpeech::Silent);
+}
+
 // ---- DPI ----
 
 // The form scales from its definition's DPI to its window's when it is

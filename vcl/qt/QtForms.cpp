@@ -57,7 +57,7 @@ TQtFormPeer::TQtFormPeer(backend::TPeerEvents& events)
   FScroll->setWidgetResizable(false);
   FScroll->viewport()->setBackgroundRole(QPalette::Window);
   FScroll->viewport()->setAutoFillBackground(true);
-  FContent = new QWidget;
+  FContent = new TQtFormContent;
   FContent->setObjectName("client");
   FContent->setFixedSize(1, 1);
   FScroll->setWidget(FContent);

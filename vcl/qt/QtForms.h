@@ -12,6 +12,9 @@ namespace vcl::qt {
 
 class TQtFormPeer;
 
+// The widget that holds the form's controls (scrolled in the window).
+class TQtFormContent final : public QWidget {};
+
 // The window: reports activation and the request to close.
 class TQtFormWindow final : public QWidget {
  public:

@@ -1,5 +1,6 @@
 #include "vcl/qt/QtStdCtrls.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,7 +17,7 @@ using backend::TEnterCause;
 
 // ---- labels ----
 
-TQtLabelPeer::TQtLabelPeer(QWidget* content) : TQtControl(new QLabel(content)) {
+TQtLabelPeer::TQtLabelPeer(QWidget* content) : TQtControl(new TQtLabel(content)) {
   FWidget->setTextFormat(Qt::PlainText);
   FWidget->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   FWidget->setMargin(0);
@@ -27,6 +28,17 @@ TQtLabelPeer::TQtLabelPeer(QWidget* content) : TQtControl(new QLabel(content)) {
 
 void TQtLabelPeer::SetText(const String& text) { FWidget->setText(ToQ(text)); }
 String TQtLabelPeer::Text() const { return FromQ(FWidget->text()); }
+void TQtLabelPeer::SetSpeech(backend::TLabelSpeech speech) { FWidget->Speech = speech; }
+
+// Qt 6.4 has no announcement of its own: the label (a notification to
+// screen readers, QtAccessible) is reported shown again, which Orca speaks
+// as a notification ("notification Incorrect number") wherever the focus is.
+// A description change of the focused field would be spoken too, but Qt's
+// bridge sends the object in place of the text, and Orca fails on it.
+void TQtLabelPeer::Announce() {
+  QAccessibleEvent shown(FWidget.data(), QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
 
 // ---- edit fields ----
 

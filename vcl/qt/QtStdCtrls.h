@@ -10,11 +10,20 @@
 
 namespace vcl::qt {
 
-class TQtLabelPeer final : public TQtControl<backend::TLabelPeer, QLabel> {
+// A label that knows how a screen reader meets it (QtAccessible).
+class TQtLabel final : public QLabel {
+ public:
+  using QLabel::QLabel;
+  backend::TLabelSpeech Speech = backend::TLabelSpeech::Read;
+};
+
+class TQtLabelPeer final : public TQtControl<backend::TLabelPeer, TQtLabel> {
  public:
   explicit TQtLabelPeer(QWidget* content);
   void SetText(const backend::String& text) override;
   backend::String Text() const override;
+  void SetSpeech(backend::TLabelSpeech speech) override;
+  void Announce() override;
 };
 
 class TQtEditPeer final : public TQtControl<backend::TEditPeer, QLineEdit> {

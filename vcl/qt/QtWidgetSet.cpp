@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "vcl/Backend.h"
+#include "vcl/qt/QtAccessible.h"
 #include "vcl/qt/QtForms.h"
 #include "vcl/qt/QtStdCtrls.h"
 #include "vcl/qt/QtStyle.h"
@@ -134,6 +135,7 @@ class TQtWidgetSet final : public backend::TWidgetSet {
       new QApplication(FArgc, FArgv.data());
     }
     ChooseStyle(styleNamed);
+    InstallAccessibleFactory();
     // The class library's default font (what a TFont starts as): an edit
     // field lays out its text in the application's font while it is being
     // made, before it takes its form's, which would load a second face.

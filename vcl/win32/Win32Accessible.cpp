@@ -144,19 +144,60 @@ void JoinApartment() {
   (void)joined;  // S_FALSE or RPC_E_CHANGED_MODE: the thread had one
 }
 
-}  // namespace
-
-bool AnnotateAccessibleName(HWND hwnd, const std::wstring& name) {
+// Runs set(services) on the system's annotation service; false where it is
+// missing or set fails.
+template <class F>
+bool Annotate(F&& set) {
   JoinApartment();
   IAccPropServices* services = nullptr;
   if (FAILED(CoCreateInstance(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER,
                               IID_IAccPropServices, reinterpret_cast<void**>(&services)))) {
     return false;
   }
-  const HRESULT set = services->SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                               PROPID_ACC_NAME, name.c_str());
+  const HRESULT result = set(*services);
   services->Release();
-  return SUCCEEDED(set);
+  return SUCCEEDED(result);
+}
+
+// UI Automation's LiveSetting property (UIAutomationClient.h, which MinGW-w64
+// lacks), and its value Polite.
+constexpr GUID LiveSettingProperty = {
+    0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
+constexpr LONG LiveSettingPolite = 1;
+
+}  // namespace
+
+bool AnnotateAccessibleName(HWND hwnd, const std::wstring& name) {
+  return Annotate([&](IAccPropServices& services) {
+    return services.SetHwndPropStr(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                   PROPID_ACC_NAME, name.c_str());
+  });
+}
+
+bool AnnotateLiveRegion(HWND hwnd) {
+  return Annotate([&](IAccPropServices& services) {
+    VARIANT polite;
+    VariantInit(&polite);
+    polite.vt = VT_I4;
+    polite.lVal = LiveSettingPolite;
+    return services.SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                LiveSettingProperty, polite);
+  });
+}
+
+void AnnounceLiveRegion(HWND hwnd) {
+  NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, hwnd, OBJID_CLIENT, CHILDID_SELF);
+}
+
+bool AnnotateHidden(HWND hwnd) {
+  return Annotate([&](IAccPropServices& services) {
+    VARIANT invisible;
+    VariantInit(&invisible);
+    invisible.vt = VT_I4;
+    invisible.lVal = STATE_SYSTEM_INVISIBLE;
+    return services.SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                PROPID_ACC_STATE, invisible);
+  });
 }
 
 bool AnswerWithName(HWND hwnd, const std::wstring& name, WPARAM wParam, LPARAM lParam,

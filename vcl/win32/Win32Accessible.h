@@ -1,5 +1,6 @@
 // What a screen reader calls a control of the Win32 backend, when the layer
-// names it (TControlPeer::SetAccessibleName).
+// names it (TControlPeer::SetAccessibleName), and how it meets a label
+// (TLabelPeer::SetSpeech, Announce).
 //
 // Windows' standard accessible object names an edit field after the STATIC
 // just before it in z-order; the form's tab order puts every tab stop ahead
@@ -33,5 +34,16 @@ bool AnnotateAccessibleName(HWND hwnd, const std::wstring& name);
 // window's own procedure answers then.
 bool AnswerWithName(HWND hwnd, const std::wstring& name, WPARAM wParam, LPARAM lParam,
                     LRESULT& result);
+
+// A status label: a UI Automation live region (LiveSetting polite, set through
+// IAccPropServices as Windows asks of Win32 programs), whose changes
+// AnnounceLiveRegion raises; Windows' screen readers then speak its text.
+// False where the system takes no annotation (Wine 8): the change is raised
+// all the same.
+bool AnnotateLiveRegion(HWND hwnd);
+void AnnounceLiveRegion(HWND hwnd);
+// A label a screen reader is not to meet: its client object is annotated as
+// invisible (PROPID_ACC_STATE); false where the system takes no annotation.
+bool AnnotateHidden(HWND hwnd);
 
 }  // namespace vcl::win32

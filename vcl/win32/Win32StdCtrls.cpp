@@ -8,6 +8,13 @@ namespace vcl::win32 {
 TWin32Label::TWin32Label(TWin32Container& container, backend::TPeerEvents& events)
     : TChildPeer(container, events, L"STATIC", SS_LEFT | SS_NOPREFIX, 0) {}
 
+void TWin32Label::SetSpeech(backend::TLabelSpeech speech) {
+  if (speech == backend::TLabelSpeech::Announced) AnnotateLiveRegion(FHandle);
+  if (speech == backend::TLabelSpeech::Silent) AnnotateHidden(FHandle);
+}
+
+void TWin32Label::Announce() { AnnounceLiveRegion(FHandle); }
+
 // ---- edit fields ----
 
 TWin32Edit::TWin32Edit(TWin32Container& container, backend::TPeerEvents& events)

@@ -12,6 +12,9 @@ class TWin32Label final : public TChildPeer<backend::TLabelPeer> {
  public:
   TWin32Label(TWin32Container& container, backend::TPeerEvents& events);
   void Command(WORD) override {}
+  // See Win32Accessible.h.
+  void SetSpeech(backend::TLabelSpeech speech) override;
+  void Announce() override;
 };
 
 class TWin32Edit final : public TChildPeer<backend::TEditPeer> {

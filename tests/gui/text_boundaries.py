@@ -1,0 +1,169 @@
+#!/usr/bin/python3
+"""The text of the calculator's fields as a screen reader reads it, through AT-SPI.
+
+Starts the program with its accessibility on (private session and
+accessibility buses, as accessibility.py does), puts each of a few texts into
+the number field through AT-SPI, and asks for the text at, before and after
+every offset by every boundary type (character, word, sentence and line
+starts and ends: what Qt 6.4's bridge answers, and what Orca asks). Every answer
+must come back (a question that loops in the program times out, and the test
+fails instead of waiting) and be a segment of the text around the offset; the
+words, lines and attribute runs must be what a screen reader speaks: the
+whole text, never a character short.
+
+Usage: text_boundaries.py path/to/zorvel-keycalc
+Exit status: 0 passed, 1 failed, 77 skipped (AT-SPI tools missing).
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import warnings
+
+from accessibility import LAUNCHER, REGISTRY, start_buses, wait_for, walk
+
+# Orca asks through the boundary calls that the bindings call deprecated.
+warnings.filterwarnings("ignore", category=DeprecationWarning)
+
+TEXTS = ["+71234567890", "", "+", "1 2-3", "+7 (912) 345-67-89. Call me, please! " + "0" * 13]
+assert len(TEXTS[-1]) == 50
+
+# Words as a screen reader gets them: from the start of one word to the
+# start of the next; what precedes the first word is a segment of its own.
+WORDS = {
+    "+71234567890": ["+", "71234567890"],
+    "+": ["+"],
+    "1 2-3": ["1 ", "2-", "3"],
+}
+
+
+def segments(atspi, field, text):
+    """Every way of asking for a segment at an offset: (what, ask(offset))."""
+    asks = []
+    for name in ("CHAR", "WORD_START", "WORD_END", "SENTENCE_START", "SENTENCE_END",
+                 "LINE_START", "LINE_END"):
+        boundary = getattr(atspi.TextBoundaryType, name)
+        for where, ask in (("at", atspi.Text.get_text_at_offset),
+                           ("before", atspi.Text.get_text_before_offset),
+                           ("after", atspi.Text.get_text_after_offset)):
+            asks.append((f"{where} {name}", lambda o, a=ask, b=boundary: a(field, o, b)))
+    return asks
+
+
+def check_text(atspi, field, text):
+    failures = []
+    atspi.EditableText.set_text_contents(field, text)
+    wait_for(f"the field to hold {text!r}", lambda: atspi.Text.get_text(field, 0, -1) == text)
+    size = len(text)
+    for what, ask in segments(atspi, field, text):
+        for offset in range(size + 1):
+            try:
+                answer = ask(offset)
+            except Exception as error:  # GLib.Error: no answer within the timeout
+                failures.append(f"{text!r}: {what} at {offset}: no answer ({error})")
+                return failures
+            start, end, content = answer.start_offset, answer.end_offset, answer.content
+            if not (0 <= start <= end <= size) or content != text[start:end]:
+                failures.append(f"{text!r}: {what} at {offset}: ({start}, {end}) {content!r}")
+            elif what.startswith("at ") and start != end and \
+                    not start <= offset < end and not (offset == size and end == size):
+                failures.append(f"{text!r}: {what} at {offset}: ({start}, {end}) misses it")
+    # The words at each offset, in order, are the text cut in its words.
+    words = []
+    for offset in range(size):
+        word = atspi.Text.get_text_at_offset(field, offset, atspi.TextBoundaryType.WORD_START)
+        if not words or words[-1] != word.content:
+            words.append(word.content)
+    if "".join(words) != text or (text in WORDS and words != WORDS[text]):
+        failures.append(f"{text!r}: words {words}")
+    line = atspi.Text.get_text_at_offset(field, 0, atspi.TextBoundaryType.LINE_START)
+    if line.content != text:
+        failures.append(f"{text!r}: the line at 0 is {line.content!r}")
+    failures += check_runs(atspi, field, text)
+    return failures
+
+
+def check_runs(atspi, field, text):
+    """Every offset's attribute run covers the whole text."""
+    failures = []
+    for offset in range(max(1, len(text))):
+        _, start, end = atspi.Text.get_attribute_run(field, offset, False)
+        if (start, end) != (0, len(text)):
+            failures.append(f"{text!r}: the attribute run at {offset} is ({start}, {end})")
+    return failures
+
+
+def main():
+    if len(sys.argv) != 2:
+        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    try:
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, Gio, GLib
+    except (ImportError, ValueError):
+        print("SKIP: python3-gi and gir1.2-atspi-2.0 are needed (scripts/setup.sh tests)")
+        return 77
+    if not (os.access(LAUNCHER, os.X_OK) and os.access(REGISTRY, os.X_OK)
+            and shutil.which("dbus-daemon")):
+        print("SKIP: at-spi2-core and dbus-daemon are needed (scripts/setup.sh tests)")
+        return 77
+
+    processes = []
+    runtime = tempfile.mkdtemp()
+    failures = []
+    try:
+        start_buses(Gio, GLib, runtime, processes)
+        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.pop("QT_QPA_PLATFORM", None)
+        processes.append(subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL))
+        Atspi.init()
+        # A question the program never answers fails within 2 seconds.
+        Atspi.set_timeout(2000, 20000)
+
+        def number_field():
+            desktop = Atspi.get_desktop(0)
+            for i in range(desktop.get_child_count()):
+                app = desktop.get_child_at_index(i)
+                if app is not None and app.get_name() == os.path.basename(program):
+                    for node in walk(app):
+                        if node.get_role_name() == "text" and node.get_name() == "Phone num:":
+                            return node
+            return None
+
+        field = wait_for("the number field", number_field)
+        for text in TEXTS:
+            try:
+                found = check_text(Atspi, field, text)
+            except GLib.Error as error:  # the program stopped answering
+                found = [f"{text!r}: the program does not answer ({error.message})"]
+            print(f"{'FAIL' if found else 'ok'}: {text!r}")
+            failures += found
+            if any("no answer" in f or "does not answer" in f for f in found):
+                break
+        if not failures:
+            # The read-only code fields too: their runs cover their codes.
+            Atspi.EditableText.set_text_contents(field, TEXTS[0])
+            for node in walk(field.get_parent()):
+                if node.get_role_name() == "text" and node.get_name() != "Phone num:":
+                    failures += check_runs(Atspi, node, Atspi.Text.get_text(node, 0, -1))
+    finally:
+        for process in reversed(processes):
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+        shutil.rmtree(runtime, ignore_errors=True)
+    for failure in failures:
+        print(f"FAIL: {failure}")
+    if failures:
+        return 1
+    print("PASS")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
