@@ -50,7 +50,7 @@ class TOutput {
   int Error() const noexcept { return error_; }
 
  private:
-  static constexpr std::size_t FlushAt = std::size_t{1} << 17;
+  static constexpr std::size_t FlushAt = std::size_t{1} << 19;
   static constexpr std::size_t DefaultCapacity = 2 * FlushAt;
   // Full pieces waiting for the writer thread, besides the one it writes.
   static constexpr std::size_t Waiting = 2;

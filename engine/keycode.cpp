@@ -45,7 +45,8 @@ constexpr std::array<char, 200> DecimalPairs = [] {
 }();
 
 // How many decimal digits v has (1 for 0).
-unsigned DecimalDigits(std::uint64_t v) noexcept {
+template <class U>
+unsigned DecimalDigits(U v) noexcept {
   unsigned digits = 1;
   for (; v >= 10000; v /= 10000) {
     digits += 4;
@@ -55,7 +56,8 @@ unsigned DecimalDigits(std::uint64_t v) noexcept {
 
 // Writes v in decimal with at least minDigits digits (zeros in front); returns
 // the end of what it wrote.
-char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
+template <class U>
+char* WriteDecimalOf(char* out, U v, unsigned minDigits) noexcept {
   const unsigned digits = DecimalDigits(v);
   for (unsigned zeros = digits; zeros < minDigits; ++zeros) {
     *out++ = '0';
@@ -64,7 +66,7 @@ char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
   char* p = end;
   for (; v >= 100; v /= 100) {
     p -= 2;
-    std::memcpy(p, &DecimalPairs[2 * (v % 100)], 2);
+    std::memcpy(p, &DecimalPairs[2 * static_cast<std::size_t>(v % 100)], 2);
   }
   if (v >= 10) {
     std::memcpy(p - 2, &DecimalPairs[2 * static_cast<std::size_t>(v)], 2);  // v < 100
@@ -72,6 +74,13 @@ char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
     p[-1] = static_cast<char>('0' + v);
   }
   return end;
+}
+
+// The halves of a key fit 32 bits, whose divisions by a constant are a
+// cheaper multiplication than 64 bits' are.
+char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
+  return v <= 0xFFFFFFFFU ? WriteDecimalOf(out, static_cast<std::uint32_t>(v), minDigits)
+                          : WriteDecimalOf(out, v, minDigits);
 }
 
 // The key of the digits of text (one leading '+' already taken off) in Mode,
