@@ -1,6 +1,7 @@
 #include "output.h"
 
 #include <cerrno>
+#include <ios>
 #include <ostream>
 #include <system_error>
 #include <utility>
@@ -9,6 +10,7 @@ namespace keycode::console {
 
 TOutput::TOutput(std::ostream& out) : out_(out), current_(Allocate(DefaultCapacity)) {
   end_ = current_.Data.get();
+  free_.reserve(Waiting + 2);  // every buffer there can be: the writer never allocates
 }
 
 TOutput::~TOutput() {
@@ -86,7 +88,12 @@ bool TOutput::Deliver() {
 
 void TOutput::Write(const TBuffer& buffer) {
   errno = 0;
-  out_.write(buffer.Data.get(), static_cast<std::streamsize>(buffer.Size));
+  try {
+    out_.write(buffer.Data.get(), static_cast<std::streamsize>(buffer.Size));
+  } catch (const std::ios_base::failure&) {
+    // A stream that throws fails as one that does not: on the writer
+    // thread, nothing may escape.
+  }
   if (!out_) {
     error_ = errno;
     failed_.store(true, std::memory_order_release);

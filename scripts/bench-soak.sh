@@ -106,6 +106,10 @@ for format in csv json; do
     sleep 0.05
   done
   wait "$pid"
-  printf '  %-4s  peak %6d kB\n' "$format" "$peak"
+  if [ "$peak" -eq 0 ]; then
+    echo "  $format  ended before its memory could be read"
+  else
+    printf '  %-4s  peak %6d kB\n' "$format" "$peak"
+  fi
 done
 load_report after
