@@ -1,6 +1,8 @@
 #include "keycode.h"
 
+#include <bit>
 #include <cstring>
+#include <optional>
 
 namespace keycode {
 namespace {
@@ -85,9 +87,40 @@ char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
 
 // The key of the digits of text (one leading '+' already taken off) in Mode,
 // or failure when text holds anything but digits, spaces and '-'.
+// The value of eight decimal digits, the first in the lowest byte of word
+// (as a little-endian load of the text puts it); nothing when a byte is not
+// a digit. Pairs, then fours, then the eight are combined by multiplying.
+std::optional<std::uint32_t> EightDigits(std::uint64_t word) noexcept {
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0U;
+  if ((word & high) != 0x3030303030303030U ||
+      ((word + 0x0606060606060606U) & high) != 0x3030303030303030U) {
+    return std::nullopt;
+  }
+  word -= 0x3030303030303030U;
+  word = word * 10 + (word >> 8);  // byte 2i: digits 2i and 2i + 1
+  word = ((word & 0x000000FF000000FFU) * (100 + (std::uint64_t{1000000} << 32)) +
+          ((word >> 16) & 0x000000FF000000FFU) * (1 + (std::uint64_t{10000} << 32))) >>
+         32;
+  return static_cast<std::uint32_t>(word);
+}
+
 template <TDeriveMode Mode>
 TDerivedKey DeriveInMode(std::string_view text) noexcept {
   std::uint32_t key = 0;
+  if constexpr (Mode == dmDecimal && std::endian::native == std::endian::little) {
+    // Runs of eight digits at once (a number written without separators
+    // is one), the rest one by one below.
+    while (text.size() >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data(), 8);
+      const std::optional<std::uint32_t> digits = EightDigits(word);
+      if (!digits) {
+        break;
+      }
+      key = key * 100000000U + *digits;  // unsigned: wraps modulo 2^32
+      text.remove_prefix(8);
+    }
+  }
   for (const char c : text) {
     const auto digit = static_cast<std::uint8_t>(c - '0');
     const bool isDigit = digit <= 9;
