@@ -1,5 +1,6 @@
 #include "vcl/qt/QtEditUndo.h"
 
+#include <QAccessible>
 #include <QMetaObject>
 #include <algorithm>
 
@@ -82,13 +83,18 @@ void TOneLevelUndo::ForgetToolkitHistory() {
   const int caret = FEdit->cursorPosition();
   const int start = FEdit->selectionStart();
   const auto length = static_cast<int>(FEdit->selectionLength());
-  FEdit->setText(FEdit->text());  // the same text: nothing reports a change
+  // Nothing the user could notice changes: a screen reader hears nothing of
+  // it (QLineEdit reports a text set again as replaced).
+  const QAccessible::UpdateHandler reporting =
+      QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+  FEdit->setText(FEdit->text());  // the same text: textChanged is not emitted
   if (length == 0)
     FEdit->setCursorPosition(caret);
   else if (caret == start)
     FEdit->setSelection(start + length, -length);
   else
     FEdit->setSelection(start, length);
+  QAccessible::installUpdateHandler(reporting);
 }
 
 }  // namespace vcl::qt
