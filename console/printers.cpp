@@ -62,16 +62,32 @@ constexpr std::string_view CsvEmptyCodes = ",,,,,,,,,,,,,\r\n";
 static_assert(CsvEmptyCodes.size() == 1 + 2 * KeyFormats.size() + 2);
 
 // The fixed start of each row's JSON object, up to its hexadecimal code:
-// {"title":"DS1990 mode:","bits":32,"hex":" (after a comma but for the first).
-const std::array<std::string, KeyFormats.size()> JsonRowOpenings = [] {
-  std::array<std::string, KeyFormats.size()> texts;
-  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
-    texts[row] = std::string(row == 0 ? "" : ",") + "{\"title\":\"" +
-                 std::string(KeyFormats[row].Title) +
-                 "\",\"bits\":" + std::to_string(KeyFormats[row].Bits) + ",\"hex\":\"";
+// {"title":"DS1990 mode:","bits":32,"hex":" (after a comma but for the first),
+// made when compiling so that writing it is a copy of known size.
+struct TJsonRowOpening {
+  std::array<char, 64> Text{};
+  std::size_t Size = 0;
+};
+
+constexpr TJsonRowOpening JsonRowOpening(std::size_t row) {
+  TJsonRowOpening opening;
+  const auto add = [&opening](std::string_view text) {
+    for (const char c : text) {
+      opening.Text.at(opening.Size++) = c;
+    }
+  };
+  add(row == 0 ? "{\"title\":\"" : ",{\"title\":\"");
+  add(KeyFormats[row].Title);
+  add("\",\"bits\":");
+  const unsigned bits = KeyFormats[row].Bits;
+  for (unsigned unit = 100; unit != 0; unit /= 10) {
+    if (bits >= unit || unit == 1) {
+      opening.Text.at(opening.Size++) = static_cast<char>('0' + bits / unit % 10);
+    }
   }
-  return texts;
-}();
+  add(",\"hex\":\"");
+  return opening;
+}
 
 // The key has 32 bits, so a format of 32 bits or more holds it whole; one
 // of whole bytes keeps the key's low bytes as they are. Either way its
@@ -89,6 +105,17 @@ constexpr unsigned KeyHexBytes = [] {
   return bytes;
 }();
 static_assert(KeyHexBytes >= 4 && KeyHexBytes * 3 - 1 <= MaxCodeLength);
+
+// Calls row(out, std::integral_constant<std::size_t, Row>) for each row in
+// turn, out being what the previous call returned; returns the last end.
+template <class F>
+char* ForEachRow(char* out, F row) {
+  [&]<std::size_t... Row>(std::index_sequence<Row...>) {
+    ((out = row(out, std::integral_constant<std::size_t, Row>{})), ...);
+  }
+  (std::make_index_sequence<KeyFormats.size()>{});
+  return out;
+}
 
 }  // namespace
 
@@ -139,6 +166,19 @@ char* TKeyCodes::CopyKey(char* out) const noexcept {
   return out + 8;
 }
 
+template <std::size_t Row>
+char* TKeyCodes::CopyHex(char* out) const noexcept {
+  constexpr unsigned bits = KeyFormats[Row].Bits;
+  if constexpr (HexIsKeyTail(bits)) {
+    // A tail of the key's bytes, of a length known when compiling.
+    constexpr std::size_t length = Bytes(bits) * 3 - 1;
+    std::memcpy(out, keyHex_ + KeyHexBytes * 3 - 1 - length, length);
+    return out + length;
+  } else {
+    return Copy(out, hex_[Row]);
+  }
+}
+
 char* TKeyCodes::Copy(char* out, std::string_view text) noexcept {
   // A whole TextCapacity at once: a copy of fixed size is a few moves, and
   // what lies beyond the code is overwritten by what follows it.
@@ -185,14 +225,14 @@ char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
   out = WriteText(out, "key ");
   out = codes_.CopyKey(out);
   *out++ = '\n';
-  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
-    out = WriteText(out, "  ");
-    out = WritePadded(out, KeyFormats[row].Title, TitleWidth + 2);
-    out = WritePadded(out, codes_.Hex(row), HexWidth + 2);
-    out = codes_.CopyDec(out, row);
-    *out++ = '\n';
-  }
-  return out;
+  return ForEachRow(out, [this](char* at, auto row) {
+    at = WriteText(at, "  ");
+    at = WritePadded(at, KeyFormats[row].Title, TitleWidth + 2);
+    at = WritePadded(at, codes_.Hex(row), HexWidth + 2);
+    at = codes_.CopyDec<row>(at);
+    *at++ = '\n';
+    return at;
+  });
 }
 
 // number,status,key,DS1990 hex,DS1990 dec,...; an incorrect number leaves the
@@ -206,12 +246,12 @@ char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
   }
   *out++ = ',';
   out = codes_.CopyKey(out);
-  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
-    *out++ = ',';
-    out = codes_.CopyHex(out, row);  // digits and dots only: never quoted
-    *out++ = ',';
-    out = codes_.CopyDec(out, row);
-  }
+  out = ForEachRow(out, [this](char* at, auto row) {
+    *at++ = ',';
+    at = codes_.CopyHex<row>(at);  // digits and dots only: never quoted
+    *at++ = ',';
+    return codes_.CopyDec<row>(at);
+  });
   return WriteText(out, "\r\n");
 }
 
@@ -230,13 +270,14 @@ char* TPrinter::PrintJson(char* out, std::string_view number, bool correct) {
   out = WriteText(out, ",\"status\":\"\",\"key\":\"");
   out = codes_.CopyKey(out);
   out = WriteText(out, "\",\"codes\":[");
-  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
-    out = WriteText(out, JsonRowOpenings[row]);
-    out = codes_.CopyHex(out, row);
-    out = WriteText(out, "\",\"dec\":\"");
-    out = codes_.CopyDec(out, row);
-    out = WriteText(out, "\"}");
-  }
+  out = ForEachRow(out, [this](char* at, auto row) {
+    static constexpr TJsonRowOpening Opening = JsonRowOpening(row);
+    std::memcpy(at, Opening.Text.data(), Opening.Size);
+    at = codes_.CopyHex<row>(at + Opening.Size);
+    at = WriteText(at, "\",\"dec\":\"");
+    at = codes_.CopyDec<row>(at);
+    return WriteText(at, "\"}");
+  });
   return WriteText(out, "]}\n");
 }
 

@@ -33,10 +33,14 @@ class TKeyCodes {
   // digits of its four bytes.
   char* CopyKey(char* out) const noexcept;
 
-  // Copy a row's code to out, which has room for TextCapacity characters,
+  // Copy row Row's code to out, which has room for TextCapacity characters,
   // and return the end of the code.
-  char* CopyHex(char* out, std::size_t row) const noexcept { return Copy(out, hex_[row]); }
-  char* CopyDec(char* out, std::size_t row) const noexcept { return Copy(out, dec_[row]); }
+  template <std::size_t Row>
+  char* CopyHex(char* out) const noexcept;
+  template <std::size_t Row>
+  char* CopyDec(char* out) const noexcept {
+    return Copy(out, dec_[Row]);
+  }
 
   static constexpr std::size_t TextCapacity = MaxCodeLength + 1;
 

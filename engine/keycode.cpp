@@ -1,6 +1,8 @@
 #include "keycode.h"
 
+#include <bit>
 #include <cstring>
+#include <optional>
 
 namespace keycode {
 namespace {
@@ -45,7 +47,8 @@ constexpr std::array<char, 200> DecimalPairs = [] {
 }();
 
 // How many decimal digits v has (1 for 0).
-unsigned DecimalDigits(std::uint64_t v) noexcept {
+template <class U>
+unsigned DecimalDigits(U v) noexcept {
   unsigned digits = 1;
   for (; v >= 10000; v /= 10000) {
     digits += 4;
@@ -55,7 +58,8 @@ unsigned DecimalDigits(std::uint64_t v) noexcept {
 
 // Writes v in decimal with at least minDigits digits (zeros in front); returns
 // the end of what it wrote.
-char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
+template <class U>
+char* WriteDecimalOf(char* out, U v, unsigned minDigits) noexcept {
   const unsigned digits = DecimalDigits(v);
   for (unsigned zeros = digits; zeros < minDigits; ++zeros) {
     *out++ = '0';
@@ -64,7 +68,7 @@ char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
   char* p = end;
   for (; v >= 100; v /= 100) {
     p -= 2;
-    std::memcpy(p, &DecimalPairs[2 * (v % 100)], 2);
+    std::memcpy(p, &DecimalPairs[2 * static_cast<std::size_t>(v % 100)], 2);
   }
   if (v >= 10) {
     std::memcpy(p - 2, &DecimalPairs[2 * static_cast<std::size_t>(v)], 2);  // v < 100
@@ -74,11 +78,49 @@ char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
   return end;
 }
 
+// The halves of a key fit 32 bits, whose divisions by a constant are a
+// cheaper multiplication than 64 bits' are.
+char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
+  return v <= 0xFFFFFFFFU ? WriteDecimalOf(out, static_cast<std::uint32_t>(v), minDigits)
+                          : WriteDecimalOf(out, v, minDigits);
+}
+
 // The key of the digits of text (one leading '+' already taken off) in Mode,
 // or failure when text holds anything but digits, spaces and '-'.
+// The value of eight decimal digits, the first in the lowest byte of word
+// (as a little-endian load of the text puts it); nothing when a byte is not
+// a digit. Pairs, then fours, then the eight are combined by multiplying.
+std::optional<std::uint32_t> EightDigits(std::uint64_t word) noexcept {
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0U;
+  if ((word & high) != 0x3030303030303030U ||
+      ((word + 0x0606060606060606U) & high) != 0x3030303030303030U) {
+    return std::nullopt;
+  }
+  word -= 0x3030303030303030U;
+  word = word * 10 + (word >> 8);  // byte 2i: digits 2i and 2i + 1
+  word = ((word & 0x000000FF000000FFU) * (100 + (std::uint64_t{1000000} << 32)) +
+          ((word >> 16) & 0x000000FF000000FFU) * (1 + (std::uint64_t{10000} << 32))) >>
+         32;
+  return static_cast<std::uint32_t>(word);
+}
+
 template <TDeriveMode Mode>
 TDerivedKey DeriveInMode(std::string_view text) noexcept {
   std::uint32_t key = 0;
+  if constexpr (Mode == dmDecimal && std::endian::native == std::endian::little) {
+    // Runs of eight digits at once (a number written without separators
+    // is one), the rest one by one below.
+    while (text.size() >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data(), 8);
+      const std::optional<std::uint32_t> digits = EightDigits(word);
+      if (!digits) {
+        break;
+      }
+      key = key * 100000000U + *digits;  // unsigned: wraps modulo 2^32
+      text.remove_prefix(8);
+    }
+  }
   for (const char c : text) {
     const auto digit = static_cast<std::uint8_t>(c - '0');
     const bool isDigit = digit <= 9;

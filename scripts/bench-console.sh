@@ -4,19 +4,21 @@
 # through a pipe). In the same hyperfine run it times `cat` of the very bytes
 # the program writes, through the same pipe: the floor that any program
 # writing that output pays. Prints the medians, numbers per second and the
-# ratio to the floor (targets: CSV at most 2x, JSON Lines at most 3x).
+# ratio to the floor (targets: CSV at most 1.5x, JSON Lines at most 2x), and
+# the load average before and after.
 # Usage: scripts/bench-console.sh [--runs N] [PROGRAM]
 #   PROGRAM  the zorvel-keycode to time; by default an optimised build of the
 #            console alone, made in build/bench-console
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. scripts/lib/load.sh
 
 runs=10
 program=
 while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=${2:?--runs needs a number}; shift 2 ;;
-    -h | --help) sed -n '2,10p' "$0" | cut -c3-; exit 0 ;;
+    -h | --help) sed -n '2,11p' "$0" | cut -c3-; exit 0 ;;
     -*) echo "bench-console.sh: unknown option '$1'; see 'scripts/bench-console.sh --help'" >&2; exit 2 ;;
     *) program=$1; shift ;;
   esac
@@ -65,9 +67,10 @@ done
 echo "zorvel-keycode: $program"
 echo "input: $count numbers, $(wc -c <"$work/numbers.txt") bytes; $runs runs each, results through a pipe"
 echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
+load_report before
 for format in csv json; do
-  target=2
-  [ "$format" = csv ] || target=3
+  target=1.5
+  [ "$format" = csv ] || target=2
   hyperfine --style basic --ignore-failure --warmup 2 --runs "$runs" --output pipe \
     --export-json "$work/$format.json" \
     "'$program' --format $format < '$work/numbers.txt'" "cat '$work/out.$format'" \
@@ -81,3 +84,4 @@ for format in csv json; do
     "ratio \($ratio * 100 | round / 100)x (target at most \($target)x: \(if $ratio <= $target then "met" else "MISSED" end))"' \
     "$work/$format.json"
 done
+load_report after

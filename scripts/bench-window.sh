@@ -12,7 +12,8 @@
 #    a busy machine does not inflate;
 #  - memory: VmRSS a moment after the window is up, median;
 #  - recalculation: one keystroke's OnChange in-process (offscreen), median
-#    of 2000 runs, without and with the repaint.
+#    of 2000 runs, without and with the repaint;
+#  - the load average before and after.
 # Usage: scripts/bench-window.sh [RUNS, default 15]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +21,7 @@ root=$(cd "$here/.." && pwd)
 runs=${1:-15}
 build=$root/build/bench-window
 . "$here/lib/xvfb.sh"
+. "$here/lib/load.sh"
 
 cmake --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORVEL_GUI=ON \
   -DZORVEL_TESTS=OFF -DZORVEL_BENCH=ON >/dev/null
@@ -35,6 +37,7 @@ trap 'xvfb_stop; rm -rf "$runtime"' EXIT
 export XDG_RUNTIME_DIR=$runtime
 unset QT_QPA_PLATFORM
 
+load_report before
 # Warm the file cache once for each.
 "$watch" 100 "$base" >/dev/null
 "$watch" 100 "$calc" >/dev/null
@@ -79,3 +82,4 @@ awk -v runs="$runs" -v bm="$base_ms" -v cm="$calc_ms" -v bk="$base_kb" -v ck="$c
   printf "  handler (24 writes)     %7.1f us  (quartiles %.1f-%.1f; target <= 1000 us)\n", rc, rq1, rq3
   printf "  handler + repaint       %7.1f us  (quartiles %.1f-%.1f)\n", rp, pq1, pq3
 }'
+load_report after

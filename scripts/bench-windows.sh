@@ -3,7 +3,8 @@
 # start-up to the first map of its window under Wine (server already running)
 # and its resident memory, each against the least Win32 window of the same
 # size built here with the same toolchain, flags and application manifest.
-# Medians of RUNS runs (default 10), the two programs alternating.
+# Medians of RUNS runs (default 10), the two programs alternating; and the
+# load average before and after.
 # Usage: scripts/bench-windows.sh [RUNS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,6 +13,7 @@ build_dir=build/windows
 exe=$build_dir/zorvel-keycalc.exe
 . scripts/lib/xvfb.sh
 . scripts/lib/wine.sh
+. scripts/lib/load.sh
 
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target zorvel-keycalc >/dev/null
@@ -39,4 +41,6 @@ xvfb_start 1024x768x24
 wine_env "$build_dir"
 trap 'wine_stop; xvfb_stop' EXIT
 wine_restart # Wine's desktop process must draw on this display
+load_report before
 python3 bench/windows/startup.py "$runs" "$WINE" "$exe" "$baseline"
+load_report after

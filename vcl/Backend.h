@@ -181,6 +181,11 @@ class TLabelPeer : public TControlPeer {
   virtual void Announce() = 0;
 };
 
+// An edit field keeps one level of undo, as the Windows edit control does:
+// Ctrl+Z puts back the text as it was before the last change (a run of
+// typing at the caret is one change), selected, and pressed again puts the
+// change back; a text the program sets forgets it. The Win32 control has
+// it; the Qt peer keeps it in place of QLineEdit's unbounded history.
 class TEditPeer : public TControlPeer {
  public:
   virtual void SetReadOnly(bool readOnly) = 0;

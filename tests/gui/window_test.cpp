@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -557,6 +558,48 @@ TEST_F(WindowTest, TypingReplacesTheSelectedNumber) {
   QTest::keyClicks(QApplication::focusWidget(), "65541");
   EXPECT_EQ(Form->Edit1->Text.Get(), "65541");
   EXPECT_EQ(Edit("Edit2")->Text.Get(), "1.5");
+}
+
+// One level of undo, as the Windows edit control keeps: Ctrl+Z puts back
+// what the last change replaced (a run of typing is one change), selected,
+// and the window computes it; Ctrl+Z again puts the change back.
+TEST_F(WindowTest, CtrlZUndoesTheLastChangeAndAgainRedoesIt) {
+  struct TUndoCase {
+    const char* Typed;  // typed over the selected default number
+    int Backspaces;     // then pressed
+    const char* Undone;
+    const char* Selected;
+  };
+  const std::vector<TUndoCase> cases = {
+      {"65541", 0, "+71234567890", "+71234567890"},  // one change: select, then type
+      {"65541", 2, "65541", "41"},                   // the Backspaces: one change
+      {"", 0, "+71234567890", "+71234567890"},       // nothing changed: nothing to undo
+  };
+  for (const TUndoCase& c : cases) {
+    SCOPED_TRACE(std::string(c.Typed) + ", " + std::to_string(c.Backspaces) + " Backspace");
+    delete Form;
+    Application->CreateForm(Form);
+    ShowActive();
+    QTest::keyClicks(QApplication::focusWidget(), c.Typed);
+    for (int i = 0; i < c.Backspaces; ++i) Key(Qt::Key_Backspace);
+    LetEventsRun();
+    const std::string changed = Form->Edit1->Text.Get();
+    for (const char* expected : {c.Undone, changed.c_str(), c.Undone}) {
+      Key(Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(Form->Edit1->Text.Get(), expected);
+      const auto* field = qobject_cast<QLineEdit*>(WidgetOf(Form->Edit1));
+      if (std::string_view(expected) == c.Undone) {
+        EXPECT_EQ(field->selectedText().toStdString(), c.Selected);
+      }
+    }
+    const bool correct = keycode::DeriveKey(c.Undone, false, false).Correct;
+    EXPECT_EQ(Form->Label30->Caption.Get(), correct ? "" : "Incorrect number");
+  }
+  // A number the program sets has nothing to undo.
+  Form->Edit1->Text = "777";
+  Key(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Form->Edit1->Text.Get(), "777");
+  EXPECT_EQ(Edit("Edit2")->Text.Get(), "0.777");
 }
 
 TEST_F(WindowTest, ReadOnlyFieldCopiesButDoesNotChange) {

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include "vcl/qt/QtEditUndo.h"
+
 namespace vcl::qt {
 
 using backend::String;
@@ -61,10 +63,11 @@ TEnterCause EnterCause(const QFocusEvent& e) {
 // itself when the focus comes by keyboard; it is handed a neutral reason
 // instead, so that the layer alone decides (AutoSelect). Every way of
 // pasting (Ctrl+V, Shift+Insert, the context menu, the middle button) asks
-// the layer what to insert.
+// the layer what to insert. Undo (Ctrl+Z, the context menu) has one level.
 class TQtLineEdit final : public QLineEdit {
  public:
-  TQtLineEdit(QWidget* parent, backend::TPeerEvents& events) : QLineEdit(parent), FEvents(events) {}
+  TQtLineEdit(QWidget* parent, backend::TPeerEvents& events)
+      : QLineEdit(parent), FEvents(events), FUndo(new TOneLevelUndo(this)) {}
 
  protected:
   void focusInEvent(QFocusEvent* e) override {
@@ -80,6 +83,10 @@ class TQtLineEdit final : public QLineEdit {
   void keyPressEvent(QKeyEvent* e) override {
     if (e->matches(QKeySequence::Paste)) {
       Paste(QClipboard::Clipboard);
+      return;
+    }
+    if (e->matches(QKeySequence::Undo)) {
+      FUndo->Undo();
       return;
     }
     QLineEdit::keyPressEvent(e);
@@ -99,6 +106,14 @@ class TQtLineEdit final : public QLineEdit {
       paste->disconnect();
       connect(paste, &QAction::triggered, this, [this] { Paste(QClipboard::Clipboard); });
     }
+    if (auto* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"))) {
+      undo->disconnect();
+      undo->setEnabled(FUndo->CanUndo());
+      connect(undo, &QAction::triggered, FUndo, &TOneLevelUndo::Undo);
+    }
+    if (auto* redo = menu->findChild<QAction*>(QStringLiteral("edit-redo"))) {
+      menu->removeAction(redo);  // Undo again puts the change back
+    }
     menu->popup(e->globalPos());
   }
 
@@ -113,6 +128,7 @@ class TQtLineEdit final : public QLineEdit {
   }
 
   backend::TPeerEvents& FEvents;
+  TOneLevelUndo* FUndo;  // a child of the field
 };
 
 // Reports entering with its cause (the form brings it into view).

@@ -6,7 +6,10 @@
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
+#include <utility>
 
 namespace vcl::qt {
 
@@ -72,22 +75,41 @@ class TReadableFusion final : public QProxyStyle {
   }
 
  private:
-  static void Outline(const QStyleOption& option, QPainter& painter, bool focus, int radius) {
+  void Outline(const QStyleOption& option, QPainter& painter, bool focus, int radius) const {
     const QColor fusion = FusionOutline(option.palette, focus);
-    const QColor readable = ReadableAgainstWindow(fusion, option.palette);
+    const QColor readable = Readable(fusion, option.palette);
     if (readable.rgb() == fusion.rgb()) return;
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    painter.translate(0.5, 0.5);
-    painter.setPen(readable);
-    painter.setBrush(Qt::NoBrush);
+    // Straight lines without antialiasing, over Fusion's own at the same
+    // places: a rounded rectangle's antialiased path cost as much as a
+    // field's whole frame, for the same pixels but its corners' few.
     const QRect rect = option.rect.adjusted(0, 0, -1, -1);
-    if (radius == 0)
-      painter.drawRect(rect);
-    else
-      painter.drawRoundedRect(rect, radius, radius);
+    const int l = rect.left(), t = rect.top(), r = rect.right(), b = rect.bottom();
+    const QLine sides[] = {{l + radius, t, r - radius, t},
+                           {l + radius, b, r - radius, b},
+                           {l, t + radius, l, b - radius},
+                           {r, t + radius, r, b - radius}};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(readable);
+    painter.drawLines(sides, 4);
+    if (radius > 1) {  // each corner's pixel on the diagonal
+      const QPoint corners[] = {{l + 1, t + 1}, {r - 1, t + 1}, {l + 1, b - 1}, {r - 1, b - 1}};
+      painter.drawPoints(corners, 4);
+    }
     painter.restore();
   }
+
+  // ReadableAgainstWindow, remembered for the last colours asked: every
+  // field and check box of a window asks with the same ones.
+  QColor Readable(const QColor& from, const QPalette& palette) const {
+    const std::array<QRgb, 3> key = {from.rgb(), palette.color(QPalette::Window).rgb(),
+                                     palette.color(QPalette::WindowText).rgb()};
+    if (!FLastReadable || FLastReadable->first != key)
+      FLastReadable.emplace(key, ReadableAgainstWindow(from, palette));
+    return FLastReadable->second;
+  }
+
+  mutable std::optional<std::pair<std::array<QRgb, 3>, QColor>> FLastReadable;
 };
 
 bool IsFusion(const QStyle* style) {
