@@ -25,7 +25,8 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gui"))
-from accessibility import LAUNCHER, REGISTRY, start_buses, wait_for, walk  # noqa: E402
+from accessibility import (have_tools, import_atspi, report, start_buses,  # noqa: E402
+                           start_program, stop, wait_for, walk)
 
 NUMBER = "+71234567890"
 ROWS = ["DS1990 mode:", "Wg26 mode:", "Wg34 mode:", "Wg37 mode:", "Wg40 mode:", "Wg42 mode:"]
@@ -197,18 +198,10 @@ def main():
         return 2
     program = os.path.abspath(sys.argv[1])
     transcript = sys.argv[3] if len(sys.argv) == 4 else None
-    try:
-        import gi
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi, Gio, GLib
-    except (ImportError, ValueError):
-        print("SKIP: python3-gi and gir1.2-atspi-2.0 are needed (scripts/setup.sh tests)")
+    modules = import_atspi()
+    if modules is None or not have_tools("orca", "speech-dispatcher", "espeak-ng", "xdotool"):
         return 77
-    tools = ["orca", "speech-dispatcher", "espeak-ng", "xdotool", "dbus-daemon"]
-    if not all(shutil.which(t) for t in tools) or not (
-            os.access(LAUNCHER, os.X_OK) and os.access(REGISTRY, os.X_OK)):
-        print(f"SKIP: {', '.join(tools)} and at-spi2-core are needed (scripts/setup.sh tests)")
-        return 77
+    Atspi, Gio, GLib = modules
 
     processes = []
     home = tempfile.mkdtemp()
@@ -225,9 +218,7 @@ def main():
                                           stderr=subprocess.DEVNULL))
         wait_for("speech-dispatcher", lambda: os.path.exists(
             os.path.join(runtime, "speech-dispatcher", "speechd.sock")))
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        env.pop("QT_QPA_PLATFORM", None)
-        processes.append(subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL))
+        start_program(program, processes)
         window = wait_for("the window", lambda: subprocess.run(
             ["xdotool", "search", "--onlyvisible", "--name", "^ZORVEL"], capture_output=True,
             text=True).stdout.split()[:1])[0]
@@ -243,12 +234,7 @@ def main():
     except (AssertionError, RuntimeError, subprocess.CalledProcessError) as error:
         failure = str(error)
     finally:
-        for process in reversed(processes):
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        stop(processes)
         if transcript:
             speech.since_mark()
             with open(transcript, "w", encoding="utf-8") as out:
@@ -256,11 +242,7 @@ def main():
             if os.path.exists(speech.path):
                 shutil.copy(speech.path, transcript + ".orca.log")
         shutil.rmtree(home, ignore_errors=True)
-    if failure:
-        print(f"FAIL: {failure}")
-        return 1
-    print("PASS")
-    return 0
+    return report([failure] if failure else [])
 
 
 if __name__ == "__main__":

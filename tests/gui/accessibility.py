@@ -76,6 +76,55 @@ def start_buses(gio, glib, runtime, processes):
     wait_for("the registry", lambda: has_owner(gio, glib, a11y, "org.a11y.atspi.Registry"))
 
 
+def import_atspi():
+    """Atspi, Gio and GLib from python3-gi; None, having said SKIP, when they are missing."""
+    try:
+        import gi
+        gi.require_version("Atspi", "2.0")
+        from gi.repository import Atspi, Gio, GLib
+    except (ImportError, ValueError):
+        print("SKIP: python3-gi and gir1.2-atspi-2.0 are needed (scripts/setup.sh tests)")
+        return None
+    return Atspi, Gio, GLib
+
+
+def have_tools(*tools):
+    """Whether at-spi2-core, dbus-daemon and the TOOLS are installed; says SKIP if not."""
+    tools = ("dbus-daemon",) + tools
+    if all(shutil.which(t) for t in tools) and os.access(LAUNCHER, os.X_OK) and os.access(
+            REGISTRY, os.X_OK):
+        return True
+    print(f"SKIP: at-spi2-core and {', '.join(tools)} are needed (scripts/setup.sh tests)")
+    return False
+
+
+def start_program(program, processes):
+    """Starts PROGRAM on $DISPLAY with Qt's accessibility on, adding it to PROCESSES."""
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    env.pop("QT_QPA_PLATFORM", None)
+    processes.append(subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL))
+
+
+def stop(processes):
+    """Ends PROCESSES, the last started first."""
+    for process in reversed(processes):
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+
+
+def report(failures):
+    """Prints each failure, or PASS; returns the exit status."""
+    for failure in failures:
+        print(f"FAIL: {failure}")
+    if failures:
+        return 1
+    print("PASS")
+    return 0
+
+
 def walk(node):
     yield node
     for i in range(node.get_child_count()):
@@ -162,43 +211,23 @@ def main():
         print(__doc__.strip().splitlines()[-2], file=sys.stderr)
         return 2
     program = os.path.abspath(sys.argv[1])
-    try:
-        import gi
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi, Gio, GLib
-    except (ImportError, ValueError):
-        print("SKIP: python3-gi and gir1.2-atspi-2.0 are needed (scripts/setup.sh tests)")
+    modules = import_atspi()
+    if modules is None or not have_tools():
         return 77
-    if not (os.access(LAUNCHER, os.X_OK) and os.access(REGISTRY, os.X_OK)
-            and shutil.which("dbus-daemon")):
-        print("SKIP: at-spi2-core and dbus-daemon are needed (scripts/setup.sh tests)")
-        return 77
+    Atspi, Gio, GLib = modules
 
     processes = []
     runtime = tempfile.mkdtemp()
     try:
         start_buses(Gio, GLib, runtime, processes)
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        env.pop("QT_QPA_PLATFORM", None)
-        processes.append(subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL))
+        start_program(program, processes)
         Atspi.init()
         nodes = read_window(Atspi, os.path.basename(program))
         failures = check(nodes)
     finally:
-        for process in reversed(processes):
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        stop(processes)
         shutil.rmtree(runtime, ignore_errors=True)
-    for failure in failures:
-        print(f"FAIL: {failure}")
-    if failures:
-        return 1
-    print("PASS")
-    return 0
-
+    return report(failures)
 
 if __name__ == "__main__":
     sys.exit(main())

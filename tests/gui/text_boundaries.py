@@ -16,12 +16,12 @@ Exit status: 0 passed, 1 failed, 77 skipped (AT-SPI tools missing).
 """
 import os
 import shutil
-import subprocess
 import sys
 import tempfile
 import warnings
 
-from accessibility import LAUNCHER, REGISTRY, start_buses, wait_for, walk
+from accessibility import (have_tools, import_atspi, report, start_buses, start_program, stop,
+                           wait_for, walk)
 
 # Orca asks through the boundary calls that the bindings call deprecated.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -99,26 +99,17 @@ def main():
         print(__doc__.strip().splitlines()[-2], file=sys.stderr)
         return 2
     program = os.path.abspath(sys.argv[1])
-    try:
-        import gi
-        gi.require_version("Atspi", "2.0")
-        from gi.repository import Atspi, Gio, GLib
-    except (ImportError, ValueError):
-        print("SKIP: python3-gi and gir1.2-atspi-2.0 are needed (scripts/setup.sh tests)")
+    modules = import_atspi()
+    if modules is None or not have_tools():
         return 77
-    if not (os.access(LAUNCHER, os.X_OK) and os.access(REGISTRY, os.X_OK)
-            and shutil.which("dbus-daemon")):
-        print("SKIP: at-spi2-core and dbus-daemon are needed (scripts/setup.sh tests)")
-        return 77
+    Atspi, Gio, GLib = modules
 
     processes = []
     runtime = tempfile.mkdtemp()
     failures = []
     try:
         start_buses(Gio, GLib, runtime, processes)
-        env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        env.pop("QT_QPA_PLATFORM", None)
-        processes.append(subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL))
+        start_program(program, processes)
         Atspi.init()
         # A question the program never answers fails within 2 seconds.
         Atspi.set_timeout(2000, 20000)
@@ -150,19 +141,9 @@ def main():
                 if node.get_role_name() == "text" and node.get_name() != "Phone num:":
                     failures += check_runs(Atspi, node, Atspi.Text.get_text(node, 0, -1))
     finally:
-        for process in reversed(processes):
-            process.terminate()
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
+        stop(processes)
         shutil.rmtree(runtime, ignore_errors=True)
-    for failure in failures:
-        print(f"FAIL: {failure}")
-    if failures:
-        return 1
-    print("PASS")
-    return 0
+    return report(failures)
 
 
 if __name__ == "__main__":

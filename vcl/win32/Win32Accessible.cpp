@@ -165,6 +165,18 @@ constexpr GUID LiveSettingProperty = {
     0xc12bcd8e, 0x2a8e, 0x4950, {0x8a, 0xe7, 0x36, 0x25, 0x11, 0x1d, 0x58, 0xeb}};
 constexpr LONG LiveSettingPolite = 1;
 
+// Annotates the window's own object with a 32-bit PROPERTY of VALUE.
+bool AnnotateLong(HWND hwnd, const MSAAPROPID& property, LONG value) {
+  return Annotate([&](IAccPropServices& services) {
+    VARIANT variant;
+    VariantInit(&variant);
+    variant.vt = VT_I4;
+    variant.lVal = value;
+    return services.SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
+                                variant);
+  });
+}
+
 }  // namespace
 
 bool AnnotateAccessibleName(HWND hwnd, const std::wstring& name) {
@@ -175,14 +187,7 @@ bool AnnotateAccessibleName(HWND hwnd, const std::wstring& name) {
 }
 
 bool AnnotateLiveRegion(HWND hwnd) {
-  return Annotate([&](IAccPropServices& services) {
-    VARIANT polite;
-    VariantInit(&polite);
-    polite.vt = VT_I4;
-    polite.lVal = LiveSettingPolite;
-    return services.SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                LiveSettingProperty, polite);
-  });
+  return AnnotateLong(hwnd, LiveSettingProperty, LiveSettingPolite);
 }
 
 void AnnounceLiveRegion(HWND hwnd) {
@@ -190,14 +195,7 @@ void AnnounceLiveRegion(HWND hwnd) {
 }
 
 bool AnnotateHidden(HWND hwnd) {
-  return Annotate([&](IAccPropServices& services) {
-    VARIANT invisible;
-    VariantInit(&invisible);
-    invisible.vt = VT_I4;
-    invisible.lVal = STATE_SYSTEM_INVISIBLE;
-    return services.SetHwndProp(hwnd, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
-                                PROPID_ACC_STATE, invisible);
-  });
+  return AnnotateLong(hwnd, PROPID_ACC_STATE, STATE_SYSTEM_INVISIBLE);
 }
 
 bool AnswerWithName(HWND hwnd, const std::wstring& name, WPARAM wParam, LPARAM lParam,
