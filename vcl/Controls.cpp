@@ -108,7 +108,8 @@ void TControl::CreateHandle(backend::TFormPeer& parent) {
 void TControl::InitializePeer() {
   FPeer->SetName(GetName());
   FPeer->SetFont(FFont->Spec());
-  FPeer->SetText(FText);
+  // A new peer has no text: setting an empty one lays out nothing at a cost.
+  if (!FText.empty()) FPeer->SetText(FText);
   PeerSetBounds();
   FPeer->SetEnabled(FEnabled);
   FPeer->SetVisible(FVisible);

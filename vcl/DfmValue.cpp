@@ -1,9 +1,13 @@
 #include "vcl/DfmValue.h"
 
+#include <string>
+
 namespace vcl {
 
+String TDfmValue::Where() const { return Source + "(" + std::to_string(Line) + ")"; }
+
 void TDfmValue::Invalid(const char* expected) const {
-  throw EReadError(Where + ": invalid value for property " + Property + ": " + expected +
+  throw EReadError(Where() + ": invalid value for property " + Property + ": " + expected +
                    " expected");
 }
 

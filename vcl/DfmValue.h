@@ -18,7 +18,8 @@ class TDfmValue {
   std::int64_t Integer = 0;
   String Text;                   // vkString, vkIdent
   std::vector<String> Elements;  // vkSet
-  String Where;                  // "Unit1.dfm(12)" for messages
+  String Source;                 // where it was read, for messages: "Unit1.dfm"
+  int Line = 0;                  // and on which line
   String Property;               // the property being read
 
   // Conversions for property setters; EReadError when the value is of
@@ -30,6 +31,8 @@ class TDfmValue {
   String AsIdent() const;
   const std::vector<String>& AsSet() const;
 
+  // "Unit1.dfm(12)"
+  String Where() const;
   [[noreturn]] void Invalid(const char* expected) const;
 };
 

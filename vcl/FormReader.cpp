@@ -43,6 +43,7 @@ class TParser {
   const String& TokenText() const { return FTokenText; }
   std::int64_t TokenInteger() const { return FInteger; }
   int Line() const { return FTokenLine; }
+  const String& Source() const { return FSource; }
   String Where() const { return FSource + "(" + std::to_string(FTokenLine) + ")"; }
 
   [[noreturn]] void Error(const String& message) const {
@@ -305,7 +306,9 @@ class TReader {
     FParser.CheckSymbol('=');
     TDfmValue value = ReadValue();
     value.Property = path;
-    value.Where = Location(line);
+    // The place is spelt out only for a message.
+    value.Source = FParser.Source();
+    value.Line = line;
 
     TPersistent* target = &component;
     String name = path;
@@ -365,10 +368,7 @@ class TReader {
   static String Describe(const TComponent& component) {
     return component.Name.Get() + ": " + component.ClassName();
   }
-  String Location(int line) const {
-    String where = FParser.Where();
-    return where.substr(0, where.rfind('(')) + "(" + std::to_string(line) + ")";
-  }
+  String Location(int line) const { return FParser.Source() + "(" + std::to_string(line) + ")"; }
   [[noreturn]] void Error(int line, const String& message) const {
     throw EReadError(Location(line) + ": " + message);
   }

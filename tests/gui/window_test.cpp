@@ -582,7 +582,7 @@ TEST_F(WindowTest, CtrlZUndoesTheLastChangeAndAgainRedoesIt) {
     ShowActive();
     QTest::keyClicks(QApplication::focusWidget(), c.Typed);
     for (int i = 0; i < c.Backspaces; ++i) Key(Qt::Key_Backspace);
-    LetEventsRun();
+    QApplication::processEvents();
     const std::string changed = Form->Edit1->Text.Get();
     for (const char* expected : {c.Undone, changed.c_str(), c.Undone}) {
       Key(Qt::Key_Z, Qt::ControlModifier);

@@ -2,7 +2,6 @@
 // TControlPeer, and the boundary that no exception may cross into Qt.
 #pragma once
 
-#include <QFontMetrics>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -72,8 +71,7 @@ class TQtControl : public Base, public TQtPeer {
   }
   void SetEnabled(bool enabled) override { FWidget->setEnabled(enabled); }
   backend::TExtent MeasureText(const backend::String& text) const override {
-    const QFontMetrics metrics(FWidget->font());
-    return {metrics.horizontalAdvance(ToQ(text)), metrics.height()};
+    return TextExtent(FWidget->font(), ToQ(text));
   }
   void SetFocus() override { FWidget->setFocus(Qt::OtherFocusReason); }
   bool Focused() const override { return FWidget->hasFocus(); }

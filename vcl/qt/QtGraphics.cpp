@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <algorithm>
+#include <vector>
 
 #include "vcl/qt/QtPeers.h"
 #include "vcl/qt/QtStrings.h"
@@ -50,6 +51,26 @@ QFont ToQFont(const backend::TFontSpec& spec) {
   font.setStrikeOut(spec.StrikeOut);
   font.setResolveMask(QFont::AllPropertiesResolved);
   return font;
+}
+
+backend::TExtent TextExtent(const QFont& font, const QString& text) {
+  // The fonts here are sized in pixels (ToQFont), which no screen's DPI
+  // changes: the font and the text decide the size.
+  struct TMeasured {
+    QFont Font;
+    QString Text;
+    backend::TExtent Extent;
+  };
+  // Never destroyed, as the forms whose fonts it holds: at exit the font
+  // machinery is already gone.
+  static auto& measured = *new std::vector<TMeasured>;
+  for (const TMeasured& m : measured)
+    if (m.Text == text && m.Font == font) return m.Extent;
+  const QFontMetrics metrics(font);
+  const backend::TExtent extent{metrics.horizontalAdvance(text), metrics.height()};
+  if (measured.size() >= 256) measured.clear();
+  measured.push_back({font, text, extent});
+  return extent;
 }
 
 QStringList FontFamiliesFor(const backend::String& name) {

@@ -19,5 +19,10 @@ std::optional<QPalette::ColorRole> SystemColorRole(unsigned color);
 // 0x00BBGGRR.
 QColor ToQColor(unsigned color);
 QFont ToQFont(const backend::TFontSpec& spec);
+// The natural size of a line of text in a font (a label's AutoSize): its
+// advance and the font's line height. Measuring shapes the text, so the
+// sizes found are kept for the texts met again (a form's labels often share
+// theirs), a few hundred at most.
+backend::TExtent TextExtent(const QFont& font, const QString& text);
 
 }  // namespace vcl::qt

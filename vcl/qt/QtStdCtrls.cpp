@@ -25,7 +25,6 @@ TQtLabelPeer::TQtLabelPeer(QWidget* content) : TQtControl(new TQtLabel(content))
   FWidget->setMargin(0);
   FWidget->setIndent(0);
   FWidget->setFocusPolicy(Qt::NoFocus);
-  FWidget->show();
 }
 
 void TQtLabelPeer::SetText(const String& text) { FWidget->setText(ToQ(text)); }
@@ -153,7 +152,6 @@ TQtEditPeer::TQtEditPeer(QWidget* content, backend::TPeerEvents& events)
   FWidget->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(FWidget.data(), &QLineEdit::textChanged, FWidget.data(),
                    [&events] { FromToolkit(events, [&] { events.PeerTextChanged(); }); });
-  FWidget->show();
 }
 
 void TQtEditPeer::SetText(const String& text) { FWidget->setText(ToQ(text)); }
@@ -182,7 +180,6 @@ TQtCheckBoxPeer::TQtCheckBoxPeer(QWidget* content, backend::TPeerEvents& events)
   // clicked: mouse, space bar, click(); not setChecked from the program.
   QObject::connect(FWidget.data(), &QCheckBox::clicked, FWidget.data(),
                    [&events] { FromToolkit(events, [&] { events.PeerClicked(); }); });
-  FWidget->show();
 }
 
 void TQtCheckBoxPeer::SetText(const String& text) { FWidget->setText(ToQ(text)); }

@@ -1,5 +1,8 @@
 // The standard controls of the Qt backend: QLabel, QLineEdit and QCheckBox
 // peers, created on the form's content widget.
+// A peer's widget is created hidden: the layer shows it once its bounds are
+// set (SetVisible), since a child shown before it has a size is sized to its
+// size hint first, a text measurement thrown away at once.
 #pragma once
 
 #include <QCheckBox>
