@@ -142,6 +142,10 @@ class ChromiumPage(SeleniumPage):
                                           options=options))
         self.driver.execute_cdp_cmd("Page.setDownloadBehavior",
                                     {"behavior": "allow", "downloadPath": self.downloads})
+        # The page keeps the focus a user's window has: a headless window can
+        # lose it to DevTools, and the clipboard refuses an unfocused page
+        # ("Document is not focused").
+        self.driver.execute_cdp_cmd("Emulation.setFocusEmulationEnabled", {"enabled": True})
 
     def allow_clipboard(self, url):
         self.driver.execute_cdp_cmd("Browser.grantPermissions", {
