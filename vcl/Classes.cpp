@@ -1,7 +1,6 @@
 #include "vcl/Classes.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 
 #include "vcl/DfmValue.h"
@@ -55,13 +54,6 @@ void TComponent::DestroyComponents() {
     RemoveComponent(last);
     delete last;
   }
-}
-
-static bool SameText(const String& a, const String& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 TComponent* TComponent::FindComponent(const String& name) const {

@@ -1,7 +1,5 @@
 #include "vcl/FormReader.h"
 
-#include <cctype>
-
 #include "vcl/Controls.h"
 #include "vcl/DfmValue.h"
 
@@ -27,9 +25,18 @@ void AppendUtf8(String& out, char32_t c) {
   }
 }
 
-bool IsIdentStart(char c) { return std::isalpha(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsIdentChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
-bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+// A form definition's names and numbers are ASCII, read the same whatever the
+// process's locale (which the toolkit sets from the environment).
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsIdentStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsIdentChar(char c) { return IsIdentStart(c) || IsDigit(c); }
+// The value of a hexadecimal digit, or -1.
+int HexValue(char c) {
+  if (IsDigit(c)) return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
 
 class TParser {
  public:
@@ -91,8 +98,9 @@ class TParser {
     const char c = FText[FPos];
     if (IsIdentStart(c)) {
       // Dotted names (Font.Height) are one token.
-      while (FPos < FText.size() && (IsIdentChar(FText[FPos]) || FText[FPos] == '.'))
-        FTokenText += FText[FPos++];
+      const std::size_t start = FPos;
+      while (FPos < FText.size() && (IsIdentChar(FText[FPos]) || FText[FPos] == '.')) ++FPos;
+      FTokenText.assign(FText.substr(start, FPos - start));
       FToken = tkIdent;
     } else if (IsDigit(c) ||
                ((c == '-' || c == '+') && FPos + 1 < FText.size() && IsDigit(FText[FPos + 1]))) {
@@ -102,7 +110,7 @@ class TParser {
     } else if (c == '\'' || c == '#') {
       ReadString();
     } else {
-      FTokenText = String(1, c);
+      FTokenText.assign(1, c);
       ++FPos;
       FToken = tkSymbol;
     }
@@ -139,9 +147,8 @@ class TParser {
     ++FPos;
     std::int64_t value = 0;
     int digits = 0;
-    while (FPos < FText.size() && std::isxdigit(static_cast<unsigned char>(FText[FPos]))) {
-      const char h = static_cast<char>(std::tolower(static_cast<unsigned char>(FText[FPos++])));
-      value = value * 16 + (IsDigit(h) ? h - '0' : h - 'a' + 10);
+    while (FPos < FText.size() && HexValue(FText[FPos]) >= 0) {
+      value = value * 16 + HexValue(FText[FPos++]);
       if (++digits > 8) Error("hexadecimal number too long");
     }
     if (digits == 0) Error("hexadecimal digits expected after '$'");
@@ -242,8 +249,12 @@ class TReader {
       if (FRoot.FindComponent(field.first) == nullptr)
         throw EReadError(FRoot.ClassName() + String(".") + field.first +
                          ": no component of that name in the form definition");
-    for (TComponent* component : FLoaded) component->SetLoading(false);
+    // The root stays loading while its components finish, so that what it
+    // works out from all of them (its extent, its tab order) is worked out
+    // once, in its own Loaded, after theirs.
+    for (std::size_t i = 1; i < FLoaded.size(); ++i) FLoaded[i]->SetLoading(false);
     for (std::size_t i = 1; i < FLoaded.size(); ++i) FLoaded[i]->Loaded();
+    FRoot.SetLoading(false);
     FRoot.Loaded();
   }
 

@@ -23,7 +23,8 @@ namespace vcl {
 // root, with root as their parent, in the order written; sets the
 // properties with every component in csLoading (so no event is raised);
 // assigns root's published fields and binds events to its published
-// methods by name; then clears csLoading and calls Loaded on each.
+// methods by name; then clears csLoading and calls Loaded on each, the
+// root last (it is loading until its components have finished).
 // Throws EReadError naming sourceName and the line.
 void ReadComponentText(TComponent& root, std::string_view text, const String& sourceName);
 

@@ -1,8 +1,11 @@
-// Exception: the base of every error the layer and its programs raise.
+// Exception: the base of every error the layer and its programs raise; and
+// SameText, how names (of components, classes, properties) compare.
 #pragma once
 
+#include <algorithm>
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace vcl {
 
@@ -15,6 +18,16 @@ class Exception : public std::exception {
 
   String Message;
 };
+
+// Whether a and b are the same text but for the case of ASCII letters: names
+// are ASCII, and compare the same whatever the process's locale.
+inline bool SameText(std::string_view a, std::string_view b) noexcept {
+  const auto lower = [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  };
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
+}
 
 // A form definition could not be read: bad syntax, unknown class, property,
 // field or method.

@@ -112,6 +112,9 @@ TEST_F(FormReaderTest, DefinitionErrorsNameTheProblemAndTheLine) {
        "object TestForm: TOtherForm\nend\n",
        {"Bad.dfm(1)", "class TOtherForm", "TTestForm"}},
       {"missing end", "object TestForm: TTestForm\n" + kTitle, {"Bad.dfm(5)", "end of file"}},
+      {"name with a letter beyond ASCII",
+       Definition("  object T\xC3\xAFtle: TLabel\n  end\n", kInput),
+       {"Bad.dfm(2)", "':' expected"}},
   };
   for (const TReadErrorCase& c : cases) {
     SCOPED_TRACE(c.Name);
