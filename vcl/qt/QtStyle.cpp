@@ -7,7 +7,6 @@
 #include <QStyleOption>
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -15,13 +14,31 @@ namespace vcl::qt {
 
 namespace {
 
-// WCAG 2 contrast ratio of two opaque colours, 1 to 21.
+// y^(1/5) for y in (0, 1], by Newton's method from above: made when
+// compiling, where std::pow cannot be used.
+constexpr double FifthRoot(double y) {
+  double x = 1;
+  for (int i = 0; i < 64; ++i) x = (4 * x + y / (x * x * x * x)) / 5;
+  return x;
+}
+
+// The linear light of each 8-bit sRGB channel value: v / 12.92 at the dark
+// end, else ((v + 0.055) / 1.055)^2.4, that is a^2 times (a^2)^(1/5).
+constexpr std::array<double, 256> LinearChannel = [] {
+  std::array<double, 256> linear{};
+  for (std::size_t c = 0; c < linear.size(); ++c) {
+    const double v = static_cast<double>(c) / 255;
+    const double a = (v + 0.055) / 1.055;
+    linear[c] = v <= 0.04045 ? v / 12.92 : a * a * FifthRoot(a * a);
+  }
+  return linear;
+}();
+
+// WCAG 2 contrast ratio of two opaque colours, 1 to 21, in 8-bit channels.
 double ContrastRatio(const QColor& a, const QColor& b) {
   auto luminance = [](const QColor& c) {
-    auto linear = [](double v) {
-      return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    auto linear = [](int v) { return LinearChannel[static_cast<std::size_t>(v)]; };
+    return 0.2126 * linear(c.red()) + 0.7152 * linear(c.green()) + 0.0722 * linear(c.blue());
   };
   const double la = luminance(a), lb = luminance(b);
   return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
