@@ -11,6 +11,8 @@
 #    after the map (the first paint included), which waiting for a core on
 #    a busy machine does not inflate;
 #  - memory: VmRSS a moment after the window is up, median;
+#  - instructions: the count from exec until the event loop starts, under
+#    valgrind's callgrind, once per program: the same whatever the load;
 #  - recalculation: one keystroke's OnChange in-process (offscreen), median
 #    of 2000 runs, without and with the repaint;
 #  - the load average before and after.
@@ -20,6 +22,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/.." && pwd)
 runs=${1:-15}
 build=$root/build/bench-window
+for tool in valgrind; do
+  command -v "$tool" >/dev/null ||
+    { echo "bench-window.sh: $tool is missing (scripts/setup.sh bench)" >&2; exit 1; }
+done
 . "$here/lib/xvfb.sh"
 . "$here/lib/load.sh"
 
@@ -60,12 +66,33 @@ base_cpu=$(cut -d' ' -f3 "$runtime/base" | median)
 text_cpu=$(cut -d' ' -f3 "$runtime/text" | median)
 calc_cpu=$(cut -d' ' -f3 "$runtime/calc" | median)
 
+# Instructions from exec until the event loop starts: callgrind writes its
+# first part on entering QCoreApplication::exec, ending it with "totals:".
+instructions() {
+  local out=$runtime/callgrind.$1 part
+  shift
+  valgrind --tool=callgrind --dump-before='QCoreApplication::exec()' \
+    --callgrind-out-file="$out.%p" "$@" >/dev/null 2>&1 &
+  local pid=$!
+  for _ in $(seq 1 1200); do
+    part=$(compgen -G "$out.*.1" || true)
+    if [ -n "$part" ] && grep -q '^totals:' "$part"; then break; fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [ -n "$part" ]; then sed -n 's/^totals: *//p' "$part"; else echo 0; fi
+}
+text_ir=$(instructions text "$base" text)
+calc_ir=$(instructions calc "$calc")
+
 read -r _ rc_med rc_q1 rc_q3 < <("$build/bench/linux/recalc_bench")
 read -r _ rp_med rp_q1 rp_q3 < <("$build/bench/linux/recalc_bench" paint)
 
 awk -v runs="$runs" -v bm="$base_ms" -v cm="$calc_ms" -v bk="$base_kb" -v ck="$calc_kb" \
   -v tm="$text_ms" -v tk="$text_kb" -v bc="$base_cpu" -v tc="$text_cpu" -v cc="$calc_cpu" \
-  -v rc="$rc_med" -v rq1="$rc_q1" -v rq3="$rc_q3" -v rp="$rp_med" -v pq1="$rp_q1" -v pq3="$rp_q3" 'BEGIN {
+  -v ti="$text_ir" -v ci="$calc_ir" -v rc="$rc_med" -v rq1="$rc_q1" -v rq3="$rc_q3" -v rp="$rp_med" -v pq1="$rp_q1" -v pq3="$rp_q3" 'BEGIN {
   printf "start-up, exec to first map (median of %d, alternating):\n", runs
   printf "  least window            %7.1f ms\n", bm
   printf "  least window + one text %7.1f ms\n", tm
@@ -78,6 +105,9 @@ awk -v runs="$runs" -v bm="$base_ms" -v cm="$calc_ms" -v bk="$base_kb" -v ck="$c
   printf "  least window            %7.1f MB\n", bk / 1024
   printf "  least window + one text %7.1f MB\n", tk / 1024
   printf "  zorvel-keycalc          %7.1f MB  %.2fx the text window (target <= 1.05x), %.2fx the least\n", ck / 1024, ck / tk, ck / bk
+  printf "instructions, exec until the event loop starts (callgrind):\n"
+  printf "  least window + one text %7.1f M\n", ti / 1e6
+  printf "  zorvel-keycalc          %7.1f M   %.3fx the text window\n", ci / 1e6, (ti > 0 ? ci / ti : 0)
   printf "one keystroke, whole recalculation (median of 2000, offscreen):\n"
   printf "  handler (24 writes)     %7.1f us  (quartiles %.1f-%.1f; target <= 1000 us)\n", rc, rq1, rq3
   printf "  handler + repaint       %7.1f us  (quartiles %.1f-%.1f)\n", rp, pq1, pq3

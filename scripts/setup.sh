@@ -11,7 +11,7 @@
 #   windows  MinGW-w64 and Wine, to build and test the Windows .exe files (their
 #            manifests read back with python3-pefile); wixl to build the .msi,
 #            msitools and liblnk-utils (lnkinfo: its shortcut) to test it
-#   bench    Google Benchmark and hyperfine
+#   bench    Google Benchmark, hyperfine and valgrind
 #   web      Emscripten for the web page, brotli to precompress it; Chromium,
 #            Firefox ESR and WebKitGTK's WebDriver, Selenium, npm (for
 #            puppeteer-core and axe-core) and fonts to test it
@@ -26,7 +26,7 @@ declare -A groups=(
   [window]="qt6-base-dev fonts-freefont-ttf"
   [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 qt6ct qt6-wayland sway wtype wl-clipboard orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libao4"
   [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick python3-pefile wixl msitools liblnk-utils"
-  [bench]="libbenchmark-dev hyperfine x11-utils libx11-dev python3"
+  [bench]="libbenchmark-dev hyperfine valgrind x11-utils libx11-dev python3"
   [web]="cmake ninja-build emscripten nodejs npm node-acorn brotli python3 chromium chromium-driver firefox-esr webkit2gtk-driver xvfb xauth xclip python3-selenium fonts-dejavu-core"
   [deb]="lintian desktop-file-utils appstream man-db imagemagick python3"
 )
