@@ -171,29 +171,28 @@ TKeyCodes::TKeyCodes() noexcept {
 }
 
 template <std::size_t Row>
-void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros, std::string_view keyDec) noexcept {
+void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros) noexcept {
   constexpr unsigned bits = KeyFormats[Row].Bits;
   const std::uint64_t masked = MaskToWidth(key, bits);
   if constexpr (!HexIsKeyTail(bits)) {
     char* const text = texts_[Row];
     hex_[Row] = {text, static_cast<std::size_t>(WriteHexCode(text, masked, bits) - text)};
   }
-  if constexpr (DecIsKeys(bits)) {
-    dec_[Row] = keyDec;
-  } else if constexpr (DecEndsWithKeysLowHalf(bits)) {
+  // A row that holds the whole key shows keyDec_ itself.
+  if constexpr (DecEndsWithKeysLowHalf(bits)) {
     const THighHalf& high = HighHalves[masked >> 16];
     // The key's code starts with its own high half's digits, then the dot.
     const std::uint32_t keyHigh = key >> 16;
     const std::size_t dot = 1U + (keyHigh >= 10 ? 1U : 0U) + (keyHigh >= 100 ? 1U : 0U) +
                             (keyHigh >= 1000 ? 1U : 0U) + (keyHigh >= 10000 ? 1U : 0U);
-    const std::string_view low = keyDec.substr(dot + 1);
+    const std::size_t lowSize = keyDecSize_ - dot - 1;
     char* const text = texts_[Rows + Row];
     std::memcpy(text, high.Text.data(), high.Text.size());
     // Eight bytes, in one move, for the low half's five digits at most:
     // keyDec_ has room to read them.
-    std::memcpy(text + high.Size, low.data(), 8);
-    dec_[Row] = {text, high.Size + low.size()};
-  } else {
+    std::memcpy(text + high.Size, keyDec_ + dot + 1, 8);
+    dec_[Row] = {text, high.Size + lowSize};
+  } else if constexpr (!DecIsKeys(bits)) {
     char* const text = texts_[Rows + Row];
     dec_[Row] = {text, static_cast<std::size_t>(WriteDecCode(text, masked, leadingZeros) - text)};
   }
@@ -201,12 +200,9 @@ void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros, std::string_view
 
 void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
   WriteHexCode(keyHex_ + (KeyHexBytes - 4) * 3, key, 32);
-  const std::string_view keyDec(
-      keyDec_, static_cast<std::size_t>(WriteDecCode(keyDec_, key, leadingZeros) - keyDec_));
+  keyDecSize_ = static_cast<std::size_t>(WriteDecCode(keyDec_, key, leadingZeros) - keyDec_);
   // Row by row, with each row's choices made when compiling.
-  [&]<std::size_t... Row>(std::index_sequence<Row...>) {
-    (RenderRow<Row>(key, leadingZeros, keyDec), ...);
-  }
+  [&]<std::size_t... Row>(std::index_sequence<Row...>) { (RenderRow<Row>(key, leadingZeros), ...); }
   (std::make_index_sequence<Rows>{});
 }
 
@@ -228,14 +224,33 @@ char* TKeyCodes::CopyHex(char* out) const noexcept {
     std::memcpy(out, keyHex_ + KeyHexBytes * 3 - 1 - length, length);
     return out + length;
   } else {
-    return Copy(out, hex_[Row]);
+    return Copy<TextCapacity>(out, hex_[Row]);
   }
 }
 
+template <std::size_t Row>
+char* TKeyCodes::CopyDec(char* out) const noexcept {
+  // The decimal code of a key of 32 bits has at most eleven characters
+  // ("65535.65535") in any row: sixteen bytes take it whole.
+  constexpr std::size_t size = 16;
+  static_assert(size <= TextCapacity);
+  if constexpr (DecIsKeys(KeyFormats[Row].Bits)) {
+    return Copy<size>(out, {keyDec_, keyDecSize_});
+  } else {
+    return Copy<size>(out, dec_[Row]);
+  }
+}
+
+std::string_view TKeyCodes::Dec(std::size_t row) const noexcept {
+  return DecIsKeys(KeyFormats[row].Bits) ? std::string_view(keyDec_, keyDecSize_) : dec_[row];
+}
+
+template <std::size_t Size>
 char* TKeyCodes::Copy(char* out, std::string_view text) noexcept {
-  // A whole TextCapacity at once: a copy of fixed size is a few moves, and
-  // what lies beyond the code is overwritten by what follows it.
-  std::memcpy(out, text.data(), TextCapacity);
+  // Size bytes at once, as many as the code can have: a copy of fixed size
+  // is a few moves, and what lies beyond the code is overwritten by what
+  // follows it.
+  std::memcpy(out, text.data(), Size);
   return out + text.size();
 }
 
