@@ -172,21 +172,17 @@ TDerivedKey DeriveInMode(std::string_view text) noexcept {
   }
   for (const char c : text) {
     const auto digit = static_cast<std::uint8_t>(c - '0');
-    const bool isDigit = digit <= 9;
-    if (!isDigit && c != ' ' && c != '-') {
+    if (digit <= 9) {
+      if constexpr (Mode == dmCrcChars) {
+        CrcAddByte(key, static_cast<std::uint8_t>(c));
+      } else if constexpr (Mode == dmCrcDigits) {
+        CrcAddByte(key, digit);
+      } else if constexpr (Mode == dmDecimal) {
+        key = key * 10U + digit;  // unsigned: wraps modulo 2^32
+      }
+    } else if (c != ' ' && c != '-') {
       return {0, false};
     }
-    // A separator leaves the key as it is; chosen without a branch, as
-    // digits and separators alternate unpredictably.
-    std::uint32_t next = key;
-    if constexpr (Mode == dmCrcChars) {
-      CrcAddByte(next, static_cast<std::uint8_t>(c));
-    } else if constexpr (Mode == dmCrcDigits) {
-      CrcAddByte(next, digit);
-    } else if constexpr (Mode == dmDecimal) {
-      next = key * 10U + digit;  // unsigned: wraps modulo 2^32
-    }
-    key = isDigit ? next : key;
   }
   return {key, true};
 }
