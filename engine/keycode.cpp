@@ -219,14 +219,17 @@ char* WriteHexCode(char* out, std::uint64_t value, unsigned bits) noexcept {
   if (bytes == 0) {
     return out;
   }
-  // Every byte but the lowest with its dot, then the lowest.
-  for (unsigned i = bytes - 1; i != 0; --i) {
-    std::memcpy(out, &HexPairs[2 * static_cast<std::size_t>((value >> (8 * i)) & 0xFFU)], 2);
-    out[2] = '.';
-    out += 3;
+  // From the lowest byte up, each in its place: the lowest alone, every
+  // other with the dot after it.
+  char* at = out + 3 * (bytes - 1);
+  std::memcpy(at, &HexPairs[2 * static_cast<std::size_t>(value & 0xFFU)], 2);
+  for (unsigned i = 1; i < bytes; ++i) {
+    value >>= 8;
+    at -= 3;
+    std::memcpy(at, &HexPairs[2 * static_cast<std::size_t>(value & 0xFFU)], 2);
+    at[2] = '.';
   }
-  std::memcpy(out, &HexPairs[2 * static_cast<std::size_t>(value & 0xFFU)], 2);
-  return out + 2;
+  return out + 3 * bytes - 1;
 }
 
 char* WriteDecCode(char* out, std::uint64_t value, bool leadingZeros) noexcept {
