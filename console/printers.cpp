@@ -8,6 +8,22 @@
 namespace keycode::console {
 namespace {
 
+// A correct number of at most MaxNumberLength characters was examined whole
+// by the engine: it holds only '+', digits, spaces and '-', nothing that any
+// format escapes nor that makes a CSV field need quotes but a space at either
+// end. Such a text is written as it is, without a look at each byte.
+bool IsExaminedWhole(std::string_view number, bool correct) noexcept {
+  return correct && number.size() <= MaxNumberLength;
+}
+
+// Between double quotes, as it is.
+char* WriteQuoted(char* out, std::string_view text) noexcept {
+  *out++ = '"';
+  out = WriteText(out, text);
+  *out++ = '"';
+  return out;
+}
+
 // How many bytes the hexadecimal code of a format of bits bits shows.
 constexpr unsigned Bytes(unsigned bits) noexcept { return (bits + 7) / 8; }
 
@@ -97,6 +113,28 @@ constexpr bool HexIsKeyTail(unsigned bits) noexcept { return bits >= 32 || bits 
 // Formats of 32 bits or more hold the whole key: their decimal codes agree.
 constexpr bool DecIsKeys(unsigned bits) noexcept { return bits >= 32; }
 
+// A format of 17 to 24 bits keeps the key's low half, and its high half is
+// below 256: its decimal code is that half's text, then the key's low half
+// as the key's own code shows it (five digits or not alike).
+constexpr bool DecEndsWithKeysLowHalf(unsigned bits) noexcept { return bits > 16 && bits <= 24; }
+
+// The text of each high half below 256 with its dot ("255."), rendered once.
+struct THighHalf {
+  std::array<char, 4> Text;
+  std::size_t Size;
+};
+
+const std::array<THighHalf, 256> HighHalves = [] {
+  std::array<THighHalf, 256> halves{};
+  for (std::uint32_t half = 0; half < halves.size(); ++half) {
+    char code[MaxCodeLength];
+    const char* const end = WriteDecCode(code, std::uint64_t{half} << 16, false);  // "255.0"
+    halves[half].Size = static_cast<std::size_t>(end - code) - 1;
+    std::memcpy(halves[half].Text.data(), code, halves[half].Size);
+  }
+  return halves;
+}();
+
 constexpr unsigned KeyHexBytes = [] {
   unsigned bytes = 0;
   for (const TKeyFormat& format : KeyFormats) {
@@ -120,6 +158,8 @@ char* ForEachRow(char* out, F row) {
 }  // namespace
 
 TKeyCodes::TKeyCodes() noexcept {
+  // The bytes above the key's four stay "00."; Render writes the four.
+  WriteHexCode(keyHex_, 0, 8 * KeyHexBytes);
   constexpr std::size_t keyHexLength = KeyHexBytes * 3 - 1;
   for (std::size_t row = 0; row < Rows; ++row) {
     const unsigned bits = KeyFormats[row].Bits;
@@ -131,29 +171,38 @@ TKeyCodes::TKeyCodes() noexcept {
 }
 
 template <std::size_t Row>
-void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros, std::string_view keyDec) noexcept {
+void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros) noexcept {
   constexpr unsigned bits = KeyFormats[Row].Bits;
   const std::uint64_t masked = MaskToWidth(key, bits);
   if constexpr (!HexIsKeyTail(bits)) {
     char* const text = texts_[Row];
     hex_[Row] = {text, static_cast<std::size_t>(WriteHexCode(text, masked, bits) - text)};
   }
-  if constexpr (DecIsKeys(bits)) {
-    dec_[Row] = keyDec;
-  } else {
+  // A row that holds the whole key shows keyDec_ itself.
+  if constexpr (DecEndsWithKeysLowHalf(bits)) {
+    const THighHalf& high = HighHalves[masked >> 16];
+    // The key's code starts with its own high half's digits, then the dot.
+    const std::uint32_t keyHigh = key >> 16;
+    const std::size_t dot = 1U + (keyHigh >= 10 ? 1U : 0U) + (keyHigh >= 100 ? 1U : 0U) +
+                            (keyHigh >= 1000 ? 1U : 0U) + (keyHigh >= 10000 ? 1U : 0U);
+    const std::size_t lowSize = keyDecSize_ - dot - 1;
+    char* const text = texts_[Rows + Row];
+    std::memcpy(text, high.Text.data(), high.Text.size());
+    // Eight bytes, in one move, for the low half's five digits at most:
+    // keyDec_ has room to read them.
+    std::memcpy(text + high.Size, keyDec_ + dot + 1, 8);
+    dec_[Row] = {text, high.Size + lowSize};
+  } else if constexpr (!DecIsKeys(bits)) {
     char* const text = texts_[Rows + Row];
     dec_[Row] = {text, static_cast<std::size_t>(WriteDecCode(text, masked, leadingZeros) - text)};
   }
 }
 
 void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
-  WriteHexCode(keyHex_, key, 8 * KeyHexBytes);
-  const std::string_view keyDec(
-      keyDec_, static_cast<std::size_t>(WriteDecCode(keyDec_, key, leadingZeros) - keyDec_));
+  WriteHexCode(keyHex_ + (KeyHexBytes - 4) * 3, key, 32);
+  keyDecSize_ = static_cast<std::size_t>(WriteDecCode(keyDec_, key, leadingZeros) - keyDec_);
   // Row by row, with each row's choices made when compiling.
-  [&]<std::size_t... Row>(std::index_sequence<Row...>) {
-    (RenderRow<Row>(key, leadingZeros, keyDec), ...);
-  }
+  [&]<std::size_t... Row>(std::index_sequence<Row...>) { (RenderRow<Row>(key, leadingZeros), ...); }
   (std::make_index_sequence<Rows>{});
 }
 
@@ -175,14 +224,33 @@ char* TKeyCodes::CopyHex(char* out) const noexcept {
     std::memcpy(out, keyHex_ + KeyHexBytes * 3 - 1 - length, length);
     return out + length;
   } else {
-    return Copy(out, hex_[Row]);
+    return Copy<TextCapacity>(out, hex_[Row]);
   }
 }
 
+template <std::size_t Row>
+char* TKeyCodes::CopyDec(char* out) const noexcept {
+  // The decimal code of a key of 32 bits has at most eleven characters
+  // ("65535.65535") in any row: sixteen bytes take it whole.
+  constexpr std::size_t size = 16;
+  static_assert(size <= TextCapacity);
+  if constexpr (DecIsKeys(KeyFormats[Row].Bits)) {
+    return Copy<size>(out, {keyDec_, keyDecSize_});
+  } else {
+    return Copy<size>(out, dec_[Row]);
+  }
+}
+
+std::string_view TKeyCodes::Dec(std::size_t row) const noexcept {
+  return DecIsKeys(KeyFormats[row].Bits) ? std::string_view(keyDec_, keyDecSize_) : dec_[row];
+}
+
+template <std::size_t Size>
 char* TKeyCodes::Copy(char* out, std::string_view text) noexcept {
-  // A whole TextCapacity at once: a copy of fixed size is a few moves, and
-  // what lies beyond the code is overwritten by what follows it.
-  std::memcpy(out, text.data(), TextCapacity);
+  // Size bytes at once, as many as the code can have: a copy of fixed size
+  // is a few moves, and what lies beyond the code is overwritten by what
+  // follows it.
+  std::memcpy(out, text.data(), Size);
   return out + text.size();
 }
 
@@ -215,7 +283,8 @@ char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
   }
   first_ = false;
   out = WriteText(out, "Number ");
-  out = WriteQuotedForTerminal(out, number);
+  out = IsExaminedWhole(number, correct) ? WriteQuoted(out, number)
+                                         : WriteQuotedForTerminal(out, number);
   out = WriteText(out, ": ");
   if (!correct) {
     out = WriteText(out, IncorrectNumberText);
@@ -238,7 +307,9 @@ char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
 // number,status,key,DS1990 hex,DS1990 dec,...; an incorrect number leaves the
 // key and the codes empty.
 char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
-  out = WriteCsvField(out, number);
+  const bool spaceAtEnd = !number.empty() && (number.front() == ' ' || number.back() == ' ');
+  out = IsExaminedWhole(number, correct) && !spaceAtEnd ? WriteText(out, number)
+                                                        : WriteCsvField(out, number);
   *out++ = ',';
   if (!correct) {
     out = WriteCsvField(out, IncorrectNumberText);
@@ -261,7 +332,7 @@ char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
 // plain ASCII without characters JSON escapes, so it is written directly.
 char* TPrinter::PrintJson(char* out, std::string_view number, bool correct) {
   out = WriteText(out, "{\"number\":");
-  out = WriteJsonString(out, number);
+  out = IsExaminedWhole(number, correct) ? WriteQuoted(out, number) : WriteJsonString(out, number);
   if (!correct) {
     out = WriteText(out, ",\"status\":\"");
     out = WriteText(out, IncorrectNumberText);

@@ -27,7 +27,7 @@ class TKeyCodes {
   void Render(std::uint32_t key, bool leadingZeros) noexcept;
 
   std::string_view Hex(std::size_t row) const noexcept { return hex_[row]; }
-  std::string_view Dec(std::size_t row) const noexcept { return dec_[row]; }
+  std::string_view Dec(std::size_t row) const noexcept;
 
   // Copies the key as eight upper-case hexadecimal digits ("95E93ED2"): the
   // digits of its four bytes.
@@ -38,21 +38,22 @@ class TKeyCodes {
   template <std::size_t Row>
   char* CopyHex(char* out) const noexcept;
   template <std::size_t Row>
-  char* CopyDec(char* out) const noexcept {
-    return Copy(out, dec_[Row]);
-  }
+  char* CopyDec(char* out) const noexcept;
 
   static constexpr std::size_t TextCapacity = MaxCodeLength + 1;
 
  private:
   static constexpr std::size_t Rows = KeyFormats.size();
 
+  template <std::size_t Size>
   static char* Copy(char* out, std::string_view text) noexcept;
   template <std::size_t Row>
-  void RenderRow(std::uint32_t key, bool leadingZeros, std::string_view keyDec) noexcept;
+  void RenderRow(std::uint32_t key, bool leadingZeros) noexcept;
 
   std::array<std::string_view, Rows> hex_;
+  // The codes of the rows that do not show the key's own decimal code.
   std::array<std::string_view, Rows> dec_;
+  std::size_t keyDecSize_ = 0;
   // The key in as many bytes as the widest row has; every row's tail of it
   // can be read as TextCapacity characters.
   char keyHex_[MaxCodeLength + TextCapacity] = {};

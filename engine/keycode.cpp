@@ -85,8 +85,55 @@ char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
                           : WriteDecimalOf(out, v, minDigits);
 }
 
-// The key of the digits of text (one leading '+' already taken off) in Mode,
-// or failure when text holds anything but digits, spaces and '-'.
+// DigitCountTable[w], for the numbers of w bits: the fewest decimal digits
+// they have times 2^32, plus 2^32 less the power of ten with one digit more
+// when some of them reach it, so that adding such a number carries into the
+// count exactly when it does.
+constexpr std::array<std::uint64_t, 33> DigitCountTable = [] {
+  std::array<std::uint64_t, 33> table{};
+  for (unsigned width = 0; width <= 32; ++width) {
+    const std::uint64_t smallest = width <= 1 ? 0 : std::uint64_t{1} << (width - 1);
+    std::uint64_t digits = 1;
+    std::uint64_t power = 10;  // 10^digits
+    for (; power <= smallest; power *= 10) {
+      ++digits;
+    }
+    const std::uint64_t largest = (std::uint64_t{1} << width) - 1;
+    table[width] = (digits << 32) + (power <= largest ? (std::uint64_t{1} << 32) - power : 0);
+  }
+  return table;
+}();
+
+// How many decimal digits v has (1 for 0, as for 1), without a branch.
+unsigned DigitCount(std::uint32_t v) noexcept {
+  return static_cast<unsigned>((v + DigitCountTable[std::bit_width(v | 1U)]) >> 32);
+}
+
+// Writes a half v < 2^16 in decimal, in five digits (zeros in front) when
+// fiveDigits, and returns the end of its digits. v / 10^4 as a fixed-point
+// number, rounded up so that every digit comes out exact for v < 10^5, gives
+// the first digit in its integer part; its fraction times 100 the next two
+// digits, and so on. The five digits are made in one word, the first in the
+// lowest byte (as a little-endian store writes them), and shifted past the
+// unwanted zeros: eight bytes are written in all.
+char* WriteHalf(char* out, std::uint32_t v, bool fiveDigits) noexcept {
+  constexpr std::uint64_t fraction = 0xFFFFFFFFU;
+  std::uint64_t t = std::uint64_t{v} * 429497U;  // 2^32 / 10^4, rounded up
+  const std::uint64_t first = t >> 32;
+  t = (t & fraction) * 100;
+  std::uint16_t middle;
+  std::memcpy(&middle, &DecimalPairs[2 * (t >> 32)], 2);
+  t = (t & fraction) * 100;
+  std::uint16_t last;
+  std::memcpy(&last, &DecimalPairs[2 * (t >> 32)], 2);
+  const std::uint64_t digits =
+      ('0' + first) | (std::uint64_t{middle} << 8) | (std::uint64_t{last} << 24);
+  const unsigned count = fiveDigits ? 5 : DigitCount(v);
+  const std::uint64_t shown = digits >> (8 * (5 - count));
+  std::memcpy(out, &shown, 8);
+  return out + count;
+}
+
 // The value of eight decimal digits, the first in the lowest byte of word
 // (as a little-endian load of the text puts it); nothing when a byte is not
 // a digit. Pairs, then fours, then the eight are combined by multiplying.
@@ -104,6 +151,8 @@ std::optional<std::uint32_t> EightDigits(std::uint64_t word) noexcept {
   return static_cast<std::uint32_t>(word);
 }
 
+// The key of the digits of text (one leading '+' already taken off) in Mode,
+// or failure when text holds anything but digits, spaces and '-'.
 template <TDeriveMode Mode>
 TDerivedKey DeriveInMode(std::string_view text) noexcept {
   std::uint32_t key = 0;
@@ -123,21 +172,17 @@ TDerivedKey DeriveInMode(std::string_view text) noexcept {
   }
   for (const char c : text) {
     const auto digit = static_cast<std::uint8_t>(c - '0');
-    const bool isDigit = digit <= 9;
-    if (!isDigit && c != ' ' && c != '-') {
+    if (digit <= 9) {
+      if constexpr (Mode == dmCrcChars) {
+        CrcAddByte(key, static_cast<std::uint8_t>(c));
+      } else if constexpr (Mode == dmCrcDigits) {
+        CrcAddByte(key, digit);
+      } else if constexpr (Mode == dmDecimal) {
+        key = key * 10U + digit;  // unsigned: wraps modulo 2^32
+      }
+    } else if (c != ' ' && c != '-') {
       return {0, false};
     }
-    // A separator leaves the key as it is; chosen without a branch, as
-    // digits and separators alternate unpredictably.
-    std::uint32_t next = key;
-    if constexpr (Mode == dmCrcChars) {
-      CrcAddByte(next, static_cast<std::uint8_t>(c));
-    } else if constexpr (Mode == dmCrcDigits) {
-      CrcAddByte(next, digit);
-    } else if constexpr (Mode == dmDecimal) {
-      next = key * 10U + digit;  // unsigned: wraps modulo 2^32
-    }
-    key = isDigit ? next : key;
   }
   return {key, true};
 }
@@ -170,20 +215,34 @@ TDerivedKey DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set) n
 }
 
 char* WriteHexCode(char* out, std::uint64_t value, unsigned bits) noexcept {
-  for (unsigned i = (bits + 7) / 8; i-- > 0;) {
-    const auto b = static_cast<std::size_t>((value >> (8 * i)) & 0xFFU);
-    std::memcpy(out, &HexPairs[2 * b], 2);
-    out += 2;
-    if (i != 0) {
-      *out++ = '.';
-    }
+  const unsigned bytes = (bits + 7) / 8;
+  if (bytes == 0) {
+    return out;
   }
-  return out;
+  // From the lowest byte up, each in its place: the lowest alone, every
+  // other with the dot after it.
+  char* at = out + 3 * (bytes - 1);
+  std::memcpy(at, &HexPairs[2 * static_cast<std::size_t>(value & 0xFFU)], 2);
+  for (unsigned i = 1; i < bytes; ++i) {
+    value >>= 8;
+    at -= 3;
+    std::memcpy(at, &HexPairs[2 * static_cast<std::size_t>(value & 0xFFU)], 2);
+    at[2] = '.';
+  }
+  return out + 3 * bytes - 1;
 }
 
 char* WriteDecCode(char* out, std::uint64_t value, bool leadingZeros) noexcept {
-  // The key never exceeds 32 bits, so the high half fits 16 bits; any wider
-  // value still renders its whole upper part rather than a truncated one.
+  // The key never exceeds 32 bits, so the high half fits 16 bits (and the
+  // two halves' eight-byte stores fit MaxCodeLength); any wider value still
+  // renders its whole upper part rather than a truncated one.
+  if constexpr (std::endian::native == std::endian::little) {
+    if (value <= 0xFFFFFFFFU) {
+      out = WriteHalf(out, static_cast<std::uint32_t>(value >> 16), false);
+      *out++ = '.';
+      return WriteHalf(out, static_cast<std::uint32_t>(value & 0xFFFFU), leadingZeros);
+    }
+  }
   out = WriteDecimal(out, value >> 16, 1);
   *out++ = '.';
   return WriteDecimal(out, value & 0xFFFFU, leadingZeros ? 5 : 1);

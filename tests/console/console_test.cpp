@@ -429,6 +429,26 @@ TEST(ConsoleHostileInput, HugeLinesAreHandledWhole) {
   EXPECT_EQ(objects[2]["key"], "95E93ED2");
 }
 
+// A correct number is judged on its first 50 characters only: what follows
+// them is still escaped as each format must.
+TEST(ConsoleHostileInput, WhatFollowsTheExaminedCharactersIsStillEscaped) {
+  const std::string digits(50, '7');
+  const std::string line = digits + ",\"\\\x01\xFF\n";
+
+  const TProgramResult json_run = RunKeycode({"-f", "json"}, line);
+  EXPECT_EQ(json_run.ExitCode, 0);
+  const std::vector<json> objects = JsonLines(json_run.Out);
+  ASSERT_EQ(objects.size(), 1U);
+  EXPECT_EQ(objects[0]["number"], digits + ",\"\\\x01\uFFFD");
+
+  const std::string csvField = "\"" + digits + ",\"\"\\\x01\xFF\",,";
+  EXPECT_EQ(RunKeycode({"-f", "csv"}, line).Out.substr(CsvHeader.size(), csvField.size()),
+            csvField);
+
+  const std::string tableStart = "Number \"" + digits + ",\\\"\\\\\\x01\\xFF\": key ";
+  EXPECT_EQ(RunKeycode({}, line).Out.substr(0, tableStart.size()), tableStart);
+}
+
 // --- CSV fields ----------------------------------------------------------------
 
 // How each field is escaped is text_escape_test's table; here, that the CSV

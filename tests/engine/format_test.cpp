@@ -91,12 +91,25 @@ TEST(FormatTest, DecimalPadsOnlyTheLowHalf) {
       {0x0001000A, "1.10", "1.00010"},        {0x000A0000, "10.0", "10.00000"},
       {0x00010000, "1.0", "1.00000"},         {0x0001FFFF, "1.65535", "1.65535"},
       {0x00002710, "0.10000", "0.10000"},     {0x0000270F, "0.9999", "0.09999"},
-      {0x00FFFFFF, "255.65535", "255.65535"},
+      {0x00FFFFFF, "255.65535", "255.65535"}, {0x100000000, "65536.0", "65536.00000"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << "0x" << c.Value);
     EXPECT_EQ(FormatDecCode(c.Value, false), c.Plain);
     EXPECT_EQ(FormatDecCode(c.Value, true), c.Zeros);
+  }
+}
+
+// Every 16-bit half, high and low, at each digit count and with the zeros
+// on and off, reads as its plain decimal digits.
+TEST(FormatTest, DecimalRendersEveryHalf) {
+  for (std::uint32_t half = 0; half <= 0xFFFF; ++half) {
+    const std::string digits = std::to_string(half);
+    const std::string padded = std::string(5 - digits.size(), '0') + digits;
+    ASSERT_EQ(FormatDecCode(std::uint64_t{half} << 16, false), digits + ".0") << half;
+    ASSERT_EQ(FormatDecCode(std::uint64_t{half} << 16 | 0xFFFF, true), digits + ".65535") << half;
+    ASSERT_EQ(FormatDecCode(0xFFFF0000U | half, false), "65535." + digits) << half;
+    ASSERT_EQ(FormatDecCode(half, true), "0." + padded) << half;
   }
 }
 
