@@ -7,8 +7,8 @@
 # ratio to the floor (targets: CSV at most 1.5x, JSON Lines at most 2x), and
 # the load average before and after.
 # Usage: scripts/bench-console.sh [--runs N] [PROGRAM]
-#   PROGRAM  the zorvel-keycode to time; by default an optimised build of the
-#            console alone, made in build/bench-console
+#   PROGRAM  the zorvel-keycode to time; by default the console alone, built
+#            as the .deb's is (the default preset), in build/bench-console
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/load.sh
@@ -29,7 +29,8 @@ for tool in hyperfine jq; do
 done
 
 if [ -z "$program" ]; then
-  cmake -S . -B build/bench-console -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  # The configuration the .deb is built in (the default preset's).
+  cmake --preset default -B build/bench-console \
     -DZORVEL_GUI=OFF -DZORVEL_TESTS=OFF -DZORVEL_BENCH=OFF >/dev/null
   cmake --build build/bench-console --target zorvel-keycode >/dev/null
   program=build/bench-console/console/zorvel-keycode

@@ -28,8 +28,8 @@ for tool in Xvfb xdotool xclip; do
   command -v "$tool" >/dev/null || { echo "bench-soak.sh: $tool is missing (scripts/setup.sh tests)" >&2; exit 1; }
 done
 
-# The same optimised build as scripts/bench-window.sh's.
-cmake --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORVEL_GUI=ON \
+# The same build as scripts/bench-window.sh's: the .deb's configuration.
+cmake --preset default -B "$build" -DZORVEL_GUI=ON \
   -DZORVEL_TESTS=OFF -DZORVEL_BENCH=ON >/dev/null
 cmake --build "$build" --target zorvel-keycalc zorvel-keycode >/dev/null
 calc=$build/zorvel-keycalc

@@ -29,7 +29,8 @@ done
 . "$here/lib/xvfb.sh"
 . "$here/lib/load.sh"
 
-cmake --preset default -B "$build" -DCMAKE_BUILD_TYPE=Release -DZORVEL_GUI=ON \
+# Built as the .deb is (the default preset's configuration).
+cmake --preset default -B "$build" -DZORVEL_GUI=ON \
   -DZORVEL_TESTS=OFF -DZORVEL_BENCH=ON >/dev/null
 cmake --build "$build" --target zorvel-keycalc window_baseline map_watch recalc_bench >/dev/null
 
