@@ -13,6 +13,11 @@
 
 #include "keycode_console.h"
 
+#ifdef __linux__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
 int Run(int argc, const char* const* argv) {
@@ -20,6 +25,15 @@ int Run(int argc, const char* const* argv) {
   // Line ends are the program's business: no CR LF translation either way.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
+#endif
+#ifdef __linux__
+  // Through a pipe, results move in fewer and larger steps with a pipe of
+  // 1 MiB (the most an unprivileged process may ask for) than with the usual
+  // 64 KiB: fewer switches between this program and its reader. Only ever
+  // larger, and best effort: anything but a pipe, or a refusal, stays as it is.
+  constexpr int pipeSize = 1 << 20;
+  const int size = fcntl(STDOUT_FILENO, F_GETPIPE_SZ);
+  if (size > 0 && size < pipeSize) fcntl(STDOUT_FILENO, F_SETPIPE_SZ, pipeSize);
 #endif
   // Buffered streams of their own, not synchronised with C stdio.
   std::ios::sync_with_stdio(false);
