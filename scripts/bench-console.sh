@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # Times 1,000,000 numbers through the console front end, zorvel-keycode, in
 # CSV and in JSON Lines with hyperfine (numbers on standard input, results
-# through a pipe). In the same hyperfine run it times `cat` of the very bytes
-# the program writes, through the same pipe: the floor that any program
-# writing that output pays. Prints the medians, numbers per second and the
-# ratio to the floor (targets: CSV at most 1.5x, JSON Lines at most 2x), and
-# the load average before and after.
-# Usage: scripts/bench-console.sh [--runs N] [PROGRAM]
-#   PROGRAM  the zorvel-keycode to time; by default the console alone, built
-#            as the .deb's is (the default preset), in build/bench-console
+# through a pipe), against `cat` of the very bytes the program writes,
+# through the same pipe: the floor that any program writing that output
+# pays. In rounds: each round times the program and then cat three times
+# each, so that the two meet the same machine (a shared machine's speed
+# drifts over seconds, more than its load average shows). Prints the medians,
+# numbers per second and the median of the rounds' ratios with their spread
+# (targets: CSV at most 1.5x, JSON Lines at most 2x), and the load average
+# before and after.
+# Usage: scripts/bench-console.sh [--rounds N] [PROGRAM]
+#   --rounds N  how many rounds (default 10)
+#   PROGRAM     the zorvel-keycode to time; by default the console alone,
+#               built as the .deb's is (the default preset), in build/bench-console
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/load.sh
 
-runs=10
+rounds=10
 program=
 while [ $# -gt 0 ]; do
   case "$1" in
-    --runs) runs=${2:?--runs needs a number}; shift 2 ;;
-    -h | --help) sed -n '2,11p' "$0" | cut -c3-; exit 0 ;;
+    --rounds) rounds=${2:?--rounds needs a number}; shift 2 ;;
+    -h | --help) sed -n '2,15p' "$0" | cut -c3-; exit 0 ;;
     -*) echo "bench-console.sh: unknown option '$1'; see 'scripts/bench-console.sh --help'" >&2; exit 2 ;;
     *) program=$1; shift ;;
   esac
@@ -66,23 +70,33 @@ for format in csv json; do
 done
 
 echo "zorvel-keycode: $program"
-echo "input: $count numbers, $(wc -c <"$work/numbers.txt") bytes; $runs runs each, results through a pipe"
+echo "input: $count numbers, $(wc -c <"$work/numbers.txt") bytes; $rounds rounds of 3 runs each, results through a pipe"
 echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)"
 load_report before
 for format in csv json; do
   target=1.5
   [ "$format" = csv ] || target=2
-  hyperfine --style basic --ignore-failure --warmup 2 --runs "$runs" --output pipe \
-    --export-json "$work/$format.json" \
-    "'$program' --format $format < '$work/numbers.txt'" "cat '$work/out.$format'" \
-    >"$work/hyperfine.log" 2>&1 ||
-    { cat "$work/hyperfine.log" >&2; exit 1; }
-  jq -r --arg format "$format" --argjson n "$count" --argjson target "$target" \
+  for round in $(seq 1 "$rounds"); do
+    hyperfine --style basic --ignore-failure --warmup 1 --runs 3 --output pipe \
+      --export-json "$work/$format.$round.json" \
+      "'$program' --format $format < '$work/numbers.txt'" "cat '$work/out.$format'" \
+      >"$work/hyperfine.log" 2>&1 ||
+      { cat "$work/hyperfine.log" >&2; exit 1; }
+  done
+  jq -s -r --arg format "$format" --argjson n "$count" --argjson target "$target" \
     --argjson bytes "$(wc -c <"$work/out.$format")" '
-    .results[0] as $p | .results[1] as $cat | ($p.median / $cat.median) as $ratio |
-    "\($format): median \($p.median * 1000 | floor) ms (min \($p.min * 1000 | floor), max \($p.max * 1000 | floor); CPU \(($p.user + $p.system) * 1000 | floor) ms on average) = \($n / $p.median | floor) numbers/s\n" +
-    "  cat of its \($bytes / 1000000 | floor) MB output: median \($cat.median * 1000 | floor) ms; " +
-    "ratio \($ratio * 100 | round / 100)x (target at most \($target)x: \(if $ratio <= $target then "met" else "MISSED" end))"' \
-    "$work/$format.json"
+    def median: sort | if length % 2 == 1 then .[length / 2 | floor]
+                       else (.[length / 2 - 1] + .[length / 2]) / 2 end;
+    def ms: . * 1000 | round;
+    (map(.results[0].median) | median) as $p |
+    (map(.results[1].median) | median) as $cat |
+    (map(.results[0].user + .results[0].system) | median) as $cpu |
+    (map(.results[0].median / .results[1].median) | sort) as $ratios |
+    ($ratios | median) as $ratio |
+    "\($format): median \($p | ms) ms (processor time \($cpu | ms) ms) = \($n / $p | floor) numbers/s\n" +
+    "  cat of its \($bytes / 1000000 | floor) MB output: median \($cat | ms) ms\n" +
+    "  ratio \($ratio * 100 | round / 100)x, the median of \($ratios | length) rounds (\($ratios[0] * 100 | round / 100)x to \($ratios[-1] * 100 | round / 100)x); " +
+    "target at most \($target)x: \(if $ratio <= $target then "met" else "MISSED" end)"' \
+    "$work/$format".*.json
 done
 load_report after
