@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Start-up, memory and recalculation figures of the calculator window,
-# measured side by side in one run against two windows of the same size
+# measured side by side in one run against three windows of the same size
 # built with the same flags (bench/linux/window_baseline.cpp): the least
 # Qt 6 window showing one line of text in the calculator's face (the
-# reference of the targets: start-up and memory at most 1.05x it), and the
-# bare least window:
+# reference of the targets: start-up and memory at most 1.05x it), the bare
+# least window, and the calculator's own controls written directly in Qt
+# (what is left to it is the cost of the form file and the layer):
 #  - start-up: exec to the first map of the window (X MapNotify), median of
-#    RUNS runs per program, the three programs alternating, on a private Xvfb;
+#    RUNS runs per program, the programs alternating, on a private Xvfb;
 #    and the processor time (user + system) used from exec until a moment
 #    after the map (the first paint included), which waiting for a core on
 #    a busy machine does not inflate;
@@ -49,11 +50,12 @@ load_report before
 "$watch" 100 "$base" >/dev/null
 "$watch" 100 "$calc" >/dev/null
 
-: >"$runtime/base" && : >"$runtime/text" && : >"$runtime/calc"
+: >"$runtime/base" && : >"$runtime/text" && : >"$runtime/calc" && : >"$runtime/controls"
 for _ in $(seq 1 "$runs"); do
   "$watch" 300 "$base" >>"$runtime/base"
   "$watch" 300 "$calc" >>"$runtime/calc"
   "$watch" 300 "$base" text >>"$runtime/text"
+  "$watch" 300 "$base" controls >>"$runtime/controls"
 done
 
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
@@ -66,6 +68,9 @@ calc_kb=$(cut -d' ' -f2 "$runtime/calc" | median)
 base_cpu=$(cut -d' ' -f3 "$runtime/base" | median)
 text_cpu=$(cut -d' ' -f3 "$runtime/text" | median)
 calc_cpu=$(cut -d' ' -f3 "$runtime/calc" | median)
+ctl_ms=$(cut -d' ' -f1 "$runtime/controls" | median)
+ctl_kb=$(cut -d' ' -f2 "$runtime/controls" | median)
+ctl_cpu=$(cut -d' ' -f3 "$runtime/controls" | median)
 
 # Instructions from exec until the event loop starts: callgrind writes its
 # first part on entering QCoreApplication::exec, ending it with "totals:".
@@ -86,6 +91,7 @@ instructions() {
   if [ -n "$part" ]; then sed -n 's/^totals: *//p' "$part"; else echo 0; fi
 }
 text_ir=$(instructions text "$base" text)
+ctl_ir=$(instructions controls "$base" controls)
 calc_ir=$(instructions calc "$calc")
 
 read -r _ rc_med rc_q1 rc_q3 < <("$build/bench/linux/recalc_bench")
@@ -93,22 +99,29 @@ read -r _ rp_med rp_q1 rp_q3 < <("$build/bench/linux/recalc_bench" paint)
 
 awk -v runs="$runs" -v bm="$base_ms" -v cm="$calc_ms" -v bk="$base_kb" -v ck="$calc_kb" \
   -v tm="$text_ms" -v tk="$text_kb" -v bc="$base_cpu" -v tc="$text_cpu" -v cc="$calc_cpu" \
-  -v ti="$text_ir" -v ci="$calc_ir" -v rc="$rc_med" -v rq1="$rc_q1" -v rq3="$rc_q3" -v rp="$rp_med" -v pq1="$rp_q1" -v pq3="$rp_q3" 'BEGIN {
+  -v om="$ctl_ms" -v ok="$ctl_kb" -v oc="$ctl_cpu" -v ti="$text_ir" -v oi="$ctl_ir" -v ci="$calc_ir" \
+  -v rc="$rc_med" -v rq1="$rc_q1" -v rq3="$rc_q3" -v rp="$rp_med" -v pq1="$rp_q1" -v pq3="$rp_q3" '
+function ratio(a, b) { return b > 0 ? a / b : 0 }
+BEGIN {
   printf "start-up, exec to first map (median of %d, alternating):\n", runs
   printf "  least window            %7.1f ms\n", bm
   printf "  least window + one text %7.1f ms\n", tm
-  printf "  zorvel-keycalc          %7.1f ms  %.2fx the text window (target <= 1.05x), %.2fx the least\n", cm, cm / tm, cm / bm
+  printf "  same controls, plain Qt %7.1f ms\n", om
+  printf "  zorvel-keycalc          %7.1f ms  %.2fx the text window (target <= 1.05x), %.2fx the same controls\n", cm, ratio(cm, tm), ratio(cm, om)
   printf "processor time, exec to shown and painted (median):\n"
   printf "  least window            %7.1f ms\n", bc
   printf "  least window + one text %7.1f ms\n", tc
-  printf "  zorvel-keycalc          %7.1f ms  %.2fx the text window, %.2fx the least\n", cc, cc / tc, cc / bc
+  printf "  same controls, plain Qt %7.1f ms\n", oc
+  printf "  zorvel-keycalc          %7.1f ms  %.2fx the text window, %.2fx the same controls\n", cc, ratio(cc, tc), ratio(cc, oc)
   printf "resident memory after showing (median VmRSS):\n"
   printf "  least window            %7.1f MB\n", bk / 1024
   printf "  least window + one text %7.1f MB\n", tk / 1024
-  printf "  zorvel-keycalc          %7.1f MB  %.2fx the text window (target <= 1.05x), %.2fx the least\n", ck / 1024, ck / tk, ck / bk
+  printf "  same controls, plain Qt %7.1f MB\n", ok / 1024
+  printf "  zorvel-keycalc          %7.1f MB  %.3fx the text window (target <= 1.05x), %.3fx the same controls\n", ck / 1024, ratio(ck, tk), ratio(ck, ok)
   printf "instructions, exec until the event loop starts (callgrind):\n"
   printf "  least window + one text %7.1f M\n", ti / 1e6
-  printf "  zorvel-keycalc          %7.1f M   %.3fx the text window\n", ci / 1e6, (ti > 0 ? ci / ti : 0)
+  printf "  same controls, plain Qt %7.1f M\n", oi / 1e6
+  printf "  zorvel-keycalc          %7.1f M   %.3fx the text window, %.3fx the same controls\n", ci / 1e6, ratio(ci, ti), ratio(ci, oi)
   printf "one keystroke, whole recalculation (median of 2000, offscreen):\n"
   printf "  handler (24 writes)     %7.1f us  (quartiles %.1f-%.1f; target <= 1000 us)\n", rc, rq1, rq3
   printf "  handler + repaint       %7.1f us  (quartiles %.1f-%.1f)\n", rp, pq1, pq3

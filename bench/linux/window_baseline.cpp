@@ -1,17 +1,88 @@
-// The least Qt 6 Widgets window of the calculator's size: one QWidget,
-// 599x410. scripts/bench-window.sh compares the calculator's start-up and
-// memory against it. With the argument "text" the window also shows one
-// line of text in the calculator's face (FreeSans, 11 pixels), which adds the
-// font machinery's share (fontconfig, FreeType, HarfBuzz) that any window
-// with text pays.
+// The least Qt 6 Widgets windows of the calculator's size, 599x410, which
+// scripts/bench-window.sh compares the calculator's start-up and memory
+// against:
+//  - with no argument, one bare QWidget;
+//  - "text": the same with one line of text in the calculator's face
+//    (FreeSans, 11 pixels), which adds the font machinery's share
+//    (fontconfig, FreeType, HarfBuzz) that any window with text pays;
+//  - "controls": the calculator's own controls written directly in Qt, with
+//    no form file and no layer between: 31 labels, the number field, twelve
+//    read-only code fields and three check boxes, at the form's places and
+//    with the texts the window shows on start. What is left between it and
+//    the calculator is what the form file and the layer cost.
 #include <QApplication>
+#include <QCheckBox>
 #include <QFont>
 #include <QLabel>
+#include <QLineEdit>
+#include <QString>
 #include <QWidget>
+#include <array>
 #include <cstring>
 
+namespace {
+
+struct TRow {
+  const char* Title;
+  const char* Hex;
+  const char* Dec;
+};
+
+constexpr std::array<TRow, 6> Rows = {{
+    {"DS1990 mode:", "95.E9.3E.D2", "38377.16082"},
+    {"Wg26 mode:", "E9.3E.D2", "233.16082"},
+    {"Wg34 mode:", "95.E9.3E.D2", "38377.16082"},
+    {"Wg37 mode:", "00.95.E9.3E.D2", "38377.16082"},
+    {"Wg40 mode:", "00.95.E9.3E.D2", "38377.16082"},
+    {"Wg42 mode:", "00.95.E9.3E.D2", "38377.16082"},
+}};
+
+void AddLabel(QWidget& window, const QString& text, int left, int top) {
+  auto* label = new QLabel(text, &window);
+  label->move(left, top);
+}
+
+QLineEdit* AddField(QWidget& window, const QString& text, int left, int top, int width) {
+  auto* field = new QLineEdit(text, &window);
+  field->setGeometry(left, top, width, 21);
+  return field;
+}
+
+void AddCheckBox(QWidget& window, const QString& text, int left, int top, int width) {
+  auto* box = new QCheckBox(text, &window);
+  box->setGeometry(left, top, width, 17);
+}
+
+void AddControls(QWidget& window) {
+  AddLabel(window, QStringLiteral("Phone num:"), 8, 24);
+  AddLabel(window, QStringLiteral("HEX"), 120, 120);
+  AddLabel(window, QStringLiteral("DEC"), 312, 120);
+  AddLabel(window, QString(), 376, 24);
+  AddLabel(window, QString::fromUtf8("Утилита для ZORVEL zorvel.example"), 368, 8);
+  AddField(window, QStringLiteral("+71234567890"), 96, 16, 233);
+  AddCheckBox(window, QStringLiteral("Jumper 4 set"), 96, 48, 97);
+  AddCheckBox(window, QStringLiteral("Jumper 5 set"), 96, 72, 97);
+  AddCheckBox(window, QString::fromUtf8("с лидирующими нулями"), 312, 96, 161);
+  int top = 144;
+  for (const TRow& row : Rows) {
+    AddLabel(window, QString::fromLatin1(row.Title), 8, top);
+    AddLabel(window, QString::fromLatin1(row.Hex), 104, top);
+    AddLabel(window, QString::fromLatin1(row.Dec), 304, top);
+    AddField(window, QString::fromLatin1(row.Hex), 192, top, 105)->setReadOnly(true);
+    AddField(window, QString::fromLatin1(row.Dec), 384, top, 105)->setReadOnly(true);
+    top += 24;
+  }
+  for (int spare = 0; spare < 4; ++spare, top += 24) {
+    AddLabel(window, QStringLiteral("-----"), 104, top);
+    AddLabel(window, QStringLiteral("-----"), 304, top);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-  const bool text = argc > 1 && std::strcmp(argv[1], "text") == 0;
+  const bool controls = argc > 1 && std::strcmp(argv[1], "controls") == 0;
+  const bool text = controls || (argc > 1 && std::strcmp(argv[1], "text") == 0);
   QApplication app(argc, argv);
   QWidget window;
   window.setWindowTitle(QStringLiteral("baseline"));
@@ -20,6 +91,10 @@ int main(int argc, char** argv) {
     QFont font(QStringLiteral("FreeSans"));
     font.setPixelSize(11);
     window.setFont(font);
+  }
+  if (controls) {
+    AddControls(window);
+  } else if (text) {
     auto* label = new QLabel(QStringLiteral("Phone num:"), &window);
     label->move(8, 24);
   }
