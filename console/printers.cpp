@@ -180,7 +180,7 @@ void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros) noexcept {
   }
   // A row that holds the whole key shows keyDec_ itself.
   if constexpr (DecEndsWithKeysLowHalf(bits)) {
-    const THighHalf& high = HighHalves[masked >> 16];
+    const THighHalf& high = HighHalves[static_cast<std::size_t>(masked >> 16)];
     // The key's code starts with its own high half's digits, then the dot.
     const std::uint32_t keyHigh = key >> 16;
     const std::size_t dot = 1U + (keyHigh >= 10 ? 1U : 0U) + (keyHigh >= 100 ? 1U : 0U) +
