@@ -206,9 +206,14 @@ def check(nodes):
     return failures
 
 
-def main():
+def run(doc, check_program):
+    """A test's whole main: checks that sys.argv names the program alone (else
+    prints the usage line of DOC and returns 2), skips (77) when the AT-SPI
+    tools are missing, starts private buses and the program, and returns the
+    exit status of the failures that CHECK_PROGRAM(atspi, glib, program_name)
+    returns; the program and the buses are stopped whatever happens."""
     if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
+        print(doc.strip().splitlines()[-2], file=sys.stderr)
         return 2
     program = os.path.abspath(sys.argv[1])
     modules = import_atspi()
@@ -222,12 +227,12 @@ def main():
         start_buses(Gio, GLib, runtime, processes)
         start_program(program, processes)
         Atspi.init()
-        nodes = read_window(Atspi, os.path.basename(program))
-        failures = check(nodes)
+        failures = check_program(Atspi, GLib, os.path.basename(program))
     finally:
         stop(processes)
         shutil.rmtree(runtime, ignore_errors=True)
     return report(failures)
 
+
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(__doc__, lambda atspi, glib, name: check(read_window(atspi, name))))

@@ -14,14 +14,10 @@ whole text, never a character short.
 Usage: text_boundaries.py path/to/zorvel-keycalc
 Exit status: 0 passed, 1 failed, 77 skipped (AT-SPI tools missing).
 """
-import os
-import shutil
 import sys
-import tempfile
 import warnings
 
-from accessibility import (have_tools, import_atspi, report, start_buses, start_program, stop,
-                           wait_for, walk)
+from accessibility import run, wait_for, walk
 
 # Orca asks through the boundary calls that the bindings call deprecated.
 warnings.filterwarnings("ignore", category=DeprecationWarning)
@@ -94,57 +90,40 @@ def check_runs(atspi, field, text):
     return failures
 
 
-def main():
-    if len(sys.argv) != 2:
-        print(__doc__.strip().splitlines()[-2], file=sys.stderr)
-        return 2
-    program = os.path.abspath(sys.argv[1])
-    modules = import_atspi()
-    if modules is None or not have_tools():
-        return 77
-    Atspi, Gio, GLib = modules
+def check_program(Atspi, GLib, program_name):
+    """Every text in the number field, then the code fields' runs."""
+    # A question the program never answers fails within 2 seconds.
+    Atspi.set_timeout(2000, 20000)
 
-    processes = []
-    runtime = tempfile.mkdtemp()
+    def number_field():
+        desktop = Atspi.get_desktop(0)
+        for i in range(desktop.get_child_count()):
+            app = desktop.get_child_at_index(i)
+            if app is not None and app.get_name() == program_name:
+                for node in walk(app):
+                    if node.get_role_name() == "text" and node.get_name() == "Phone num:":
+                        return node
+        return None
+
+    field = wait_for("the number field", number_field)
     failures = []
-    try:
-        start_buses(Gio, GLib, runtime, processes)
-        start_program(program, processes)
-        Atspi.init()
-        # A question the program never answers fails within 2 seconds.
-        Atspi.set_timeout(2000, 20000)
-
-        def number_field():
-            desktop = Atspi.get_desktop(0)
-            for i in range(desktop.get_child_count()):
-                app = desktop.get_child_at_index(i)
-                if app is not None and app.get_name() == os.path.basename(program):
-                    for node in walk(app):
-                        if node.get_role_name() == "text" and node.get_name() == "Phone num:":
-                            return node
-            return None
-
-        field = wait_for("the number field", number_field)
-        for text in TEXTS:
-            try:
-                found = check_text(Atspi, field, text)
-            except GLib.Error as error:  # the program stopped answering
-                found = [f"{text!r}: the program does not answer ({error.message})"]
-            print(f"{'FAIL' if found else 'ok'}: {text!r}")
-            failures += found
-            if any("no answer" in f or "does not answer" in f for f in found):
-                break
-        if not failures:
-            # The read-only code fields too: their runs cover their codes.
-            Atspi.EditableText.set_text_contents(field, TEXTS[0])
-            for node in walk(field.get_parent()):
-                if node.get_role_name() == "text" and node.get_name() != "Phone num:":
-                    failures += check_runs(Atspi, node, Atspi.Text.get_text(node, 0, -1))
-    finally:
-        stop(processes)
-        shutil.rmtree(runtime, ignore_errors=True)
-    return report(failures)
+    for text in TEXTS:
+        try:
+            found = check_text(Atspi, field, text)
+        except GLib.Error as error:  # the program stopped answering
+            found = [f"{text!r}: the program does not answer ({error.message})"]
+        print(f"{'FAIL' if found else 'ok'}: {text!r}")
+        failures += found
+        if any("no answer" in f or "does not answer" in f for f in found):
+            break
+    if not failures:
+        # The read-only code fields too: their runs cover their codes.
+        Atspi.EditableText.set_text_contents(field, TEXTS[0])
+        for node in walk(field.get_parent()):
+            if node.get_role_name() == "text" and node.get_name() != "Phone num:":
+                failures += check_runs(Atspi, node, Atspi.Text.get_text(node, 0, -1))
+    return failures
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run(__doc__, check_program))
