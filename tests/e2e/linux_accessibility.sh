@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# The calculator window as a screen reader hears it: the real program under
-# a private Xvfb with its own session and accessibility buses, its accessible
-# tree read through AT-SPI (tests/gui/accessibility.py), or another check of
-# tests/gui (text_boundaries.py: the fields' text as a screen reader reads it).
+# The calculator as a screen reader meets it: the real program under a
+# private Xvfb, with a check that starts its own session and accessibility
+# buses and reads the program through AT-SPI. By default
+# tests/gui/accessibility.py (the window's accessible tree); or another
+# check: tests/gui/text_boundaries.py (the fields' text as a screen reader
+# reads it), tests/e2e/linux_screen_reader.py (Orca itself, worked from the
+# keyboard). Each check skips (77) when the tools it needs are missing.
 # Usage: tests/e2e/linux_accessibility.sh [path/to/zorvel-keycalc [CHECK.py]]
 # Exit status: 0 passed, 1 failed, 77 skipped (Xvfb or the AT-SPI tools missing).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=${1:-$here/../../build/default/zorvel-keycalc}
-check=${2:-accessibility.py}
+check=${2:-$here/../gui/accessibility.py}
 . "$here/../../scripts/lib/xvfb.sh"
 
 if ! xvfb_have_tools Xvfb dbus-daemon; then
@@ -19,5 +22,5 @@ fi
 
 xvfb_start 1024x768x24
 status=0
-/usr/bin/python3 "$here/../gui/$check" "$exe" || status=$?
+/usr/bin/python3 "$check" "$exe" || status=$?
 exit "$status"
