@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "shown_form.h"
 #include "vcl/win32/Utf16.h"
 #include "win32_test_support.h"
 
@@ -33,6 +34,7 @@ using vcl::win32::Narrow;
 
 using vcl_test::ExpectedDpi;
 using vcl_test::HandleOf;
+using vcl_test::ShowForm1;
 
 // What a screen reader reads of a window's client object.
 struct TAccessibleRead {
@@ -73,10 +75,7 @@ class EditFieldTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Form1->Show();
-    Application->ProcessMessages();
+    ShowForm1();
   }
   void TearDown() override {
     delete Form1;

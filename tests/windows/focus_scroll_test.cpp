@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shown_form.h"
 #include "win32_test_support.h"
 
 namespace {
@@ -20,14 +21,12 @@ namespace {
 using vcl_test::ExpectedDpi;
 using vcl_test::HandleOf;
 using vcl_test::kTabCycle;
+using vcl_test::ShowForm1;
 
 class FocusScrollTest : public testing::Test {
  protected:
   void SetUp() override {
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Form1->Show();
-    Application->ProcessMessages();
+    ShowForm1();
     FForm = HandleOf(*Form1);
   }
   void TearDown() override { delete Form1; }

@@ -13,11 +13,13 @@
 #include <vector>
 
 // The backend, with <windows.h>.
+#include "shown_form.h"
 #include "win32_test_support.h"
 
 namespace {
 
 using vcl_test::HandleOf;
+using vcl_test::ShowForm1;
 
 // The windows of the live-region changes the hook received, in order.
 std::vector<HWND> LiveRegionChanges;
@@ -30,10 +32,7 @@ void CALLBACK Hook(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG chil
 class LiveRegionTest : public testing::Test {
  protected:
   void SetUp() override {
-    Application->Initialize();
-    Application->CreateForm(Form1);
-    Form1->Show();
-    Application->ProcessMessages();
+    ShowForm1();
     FHook = SetWinEventHook(EVENT_OBJECT_LIVEREGIONCHANGED, EVENT_OBJECT_LIVEREGIONCHANGED, nullptr,
                             &Hook, GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
     ASSERT_NE(FHook, nullptr);
