@@ -307,9 +307,8 @@ char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
 // number,status,key,DS1990 hex,DS1990 dec,...; an incorrect number leaves the
 // key and the codes empty.
 char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
-  const bool spaceAtEnd = !number.empty() && (number.front() == ' ' || number.back() == ' ');
-  out = IsExaminedWhole(number, correct) && !spaceAtEnd ? WriteText(out, number)
-                                                        : WriteCsvField(out, number);
+  out = IsExaminedWhole(number, correct) && !CsvEndsNeedQuotes(number) ? WriteText(out, number)
+                                                                       : WriteCsvField(out, number);
   *out++ = ',';
   if (!correct) {
     out = WriteCsvField(out, IncorrectNumberText);

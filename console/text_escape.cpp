@@ -103,11 +103,9 @@ char* WriteQuotedForTerminal(char* out, std::string_view text) noexcept {
 }
 
 char* WriteCsvField(char* out, std::string_view text) noexcept {
-  const bool quote =
-      !text.empty() && (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' ||
-                        text.back() == '\t' || std::any_of(text.begin(), text.end(), [](char c) {
-                          return CsvQuoteBytes[static_cast<unsigned char>(c)];
-                        }));
+  const bool quote = CsvEndsNeedQuotes(text) || std::any_of(text.begin(), text.end(), [](char c) {
+                       return CsvQuoteBytes[static_cast<unsigned char>(c)];
+                     });
   if (!quote) {
     return WriteText(out, text);
   }

@@ -36,6 +36,13 @@ char* WriteQuotedForTerminal(char* out, std::string_view text) noexcept;
 // tab that a lenient reader might trim.
 char* WriteCsvField(char* out, std::string_view text) noexcept;
 
+// Whether text starts or ends with a space or tab, which makes a CSV field
+// need quotes whatever else it holds.
+inline bool CsvEndsNeedQuotes(std::string_view text) noexcept {
+  return !text.empty() &&
+         (text.front() == ' ' || text.front() == '\t' || text.back() == ' ' || text.back() == '\t');
+}
+
 // A JSON string; bytes that are not UTF-8 become U+FFFD, so the output is
 // valid UTF-8 whatever the input.
 char* WriteJsonString(char* out, std::string_view text);
