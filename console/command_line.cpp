@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include <CLI/CLI.hpp>
 
 #include "keycode_console.h"
+#include "messages.h"
 
 #ifndef ZORVEL_VERSION
 #error "ZORVEL_VERSION must be defined by the build"
@@ -16,7 +18,8 @@
 namespace keycode::console {
 namespace {
 
-constexpr std::string_view HelpHint = "; see 'zorvel-keycode --help'";
+// What closes every usage error.
+const std::string HelpHint = "; " + std::string(Messages::SeeHelp);
 
 constexpr const char* Description =
     "Computes the key codes that the ZORVEL access-control unit derives from telephone\n"
@@ -78,10 +81,10 @@ std::string UsageMessage(const CLI::ParseError& error) {
   std::string text = error.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
       text.rfind("--format", 0) == 0) {
-    text = "option '--format' needs a value: table, csv or json";
+    text = std::string(Messages::FormatNeedsValue) + ": table, csv or json";
   }
   std::replace(text.begin(), text.end(), '\n', ' ');
-  return std::string(ProgramName) + ": " + text + std::string(HelpHint);
+  return std::string(ProgramName) + ": " + text + HelpHint;
 }
 
 // "--foo=1" -> "--foo"; "-xyz" stays as given.
@@ -131,7 +134,8 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   // The extras are the unknown options, and "--" itself once it was used.
   for (const std::string& extra : app.remaining()) {
     if (extra != "--") {
-      err << ProgramName << ": unknown option '" << OptionName(extra) << "'" << HelpHint << '\n';
+      err << ProgramName << ": " << Messages::UnknownOption << " '" << OptionName(extra) << "'"
+          << HelpHint << '\n';
       return {std::nullopt, esUsage};
     }
   }
@@ -142,8 +146,8 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   } else if (format == "json") {
     options.Format = TFormat::Json;
   } else {
-    err << ProgramName << ": unknown format '" << format << "' (choose table, csv or json)"
-        << HelpHint << '\n';
+    err << ProgramName << ": " << Messages::UnknownFormat << " '" << format
+        << "' (choose table, csv or json)" << HelpHint << '\n';
     return {std::nullopt, esUsage};
   }
   return {std::move(options), esAllCorrect};

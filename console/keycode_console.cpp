@@ -15,6 +15,7 @@
 #include "command_line.h"
 #include "keycode.h"
 #include "line_input.h"
+#include "messages.h"
 #include "output.h"
 #include "printers.h"
 #include "text_escape.h"
@@ -75,7 +76,7 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
     if (!parsed.Options) {
       out.flush();
       if (!out) {
-        ReportIoError(err, "cannot write the output", ErrnoText(errno));
+        ReportIoError(err, Messages::CannotWriteOutput, ErrnoText(errno));
         return esIncomplete;
       }
       return parsed.Status;
@@ -89,7 +90,7 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
       } catch (const std::ios_base::failure& failure) {
         console.Output().Deliver();
         const std::error_code code = failure.code();
-        ReportIoError(err, "cannot read the input",
+        ReportIoError(err, Messages::CannotReadInput,
                       code.category() == std::iostream_category() ? "" : code.message());
         return esIncomplete;
       }
@@ -101,12 +102,12 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
       }
     }
     if (!console.Output().Deliver()) {
-      ReportIoError(err, "cannot write the output", ErrnoText(console.Output().Error()));
+      ReportIoError(err, Messages::CannotWriteOutput, ErrnoText(console.Output().Error()));
       return esIncomplete;
     }
     return console.AnyIncorrect() ? esIncorrectNumber : esAllCorrect;
   } catch (const std::bad_alloc&) {
-    err << ProgramName << ": out of memory\n";
+    err << ProgramName << ": " << Messages::OutOfMemory << '\n';
     return esIncomplete;
   }
 }

@@ -10,13 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "messages.h"
+
 namespace keycode {
 
 // Only this many leading characters of a number are ever examined.
 inline constexpr std::size_t MaxNumberLength = 50;
-
-// The one failure report of the whole program.
-inline constexpr std::string_view IncorrectNumberText = "Incorrect number";
 
 // The four derivation modes, as the two-bit number the jumpers form:
 // bit 0 is set when jumper 4 is NOT set, bit 1 when jumper 5 is NOT set.
@@ -118,7 +117,7 @@ class TKeyCodeView {
 void ShowCode(TKeyCodeView& view, std::size_t row, TCodeColumn column, std::uint32_t key);
 
 // One complete recalculation: reads the number and the switches, derives the
-// key, then writes the status ("" or IncorrectNumberText) and, on success
+// key, then writes the status ("" or Messages::IncorrectNumber) and, on success
 // only, each row's hexadecimal code and then its decimal code, row by row.
 void Recalculate(TKeyCodeView& view);
 

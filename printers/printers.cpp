@@ -287,7 +287,7 @@ char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
                                          : WriteQuotedForTerminal(out, number);
   out = WriteText(out, ": ");
   if (!correct) {
-    out = WriteText(out, IncorrectNumberText);
+    out = WriteText(out, Messages::IncorrectNumber);
     *out++ = '\n';
     return out;
   }
@@ -311,7 +311,7 @@ char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
                                                                        : WriteCsvField(out, number);
   *out++ = ',';
   if (!correct) {
-    out = WriteCsvField(out, IncorrectNumberText);
+    out = WriteCsvField(out, Messages::IncorrectNumber);
     return WriteText(out, CsvEmptyCodes);
   }
   *out++ = ',';
@@ -334,7 +334,7 @@ char* TPrinter::PrintJson(char* out, std::string_view number, bool correct) {
   out = IsExaminedWhole(number, correct) ? WriteQuoted(out, number) : WriteJsonString(out, number);
   if (!correct) {
     out = WriteText(out, ",\"status\":\"");
-    out = WriteText(out, IncorrectNumberText);
+    out = WriteText(out, Messages::IncorrectNumber);
     return WriteText(out, "\"}\n");
   }
   out = WriteText(out, ",\"status\":\"\",\"key\":\"");

@@ -12,8 +12,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "keycode.h"
+#include "messages.h"
 #include "printers.h"
 
 namespace {
@@ -86,6 +88,21 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_recalculate(unsigned switches) {
   TPageView view(switches);
   keycode::Recalculate(view);
   answer = view.Answer();
+  return answer.size();
+}
+
+// The page's own texts from the engine's message table, one "name\ttext"
+// line each (app.js reads them by name).
+EMSCRIPTEN_KEEPALIVE std::size_t zorvel_messages() {
+  answer.clear();
+  for (const auto& [name, text] :
+       {std::pair{"copied", keycode::Messages::Copied},
+        std::pair{"tableShowsFirst", keycode::Messages::TableShowsFirst}}) {
+    answer += name;
+    answer += '\t';
+    answer += text;
+    answer += '\n';
+  }
   return answer.size();
 }
 

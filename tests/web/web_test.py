@@ -405,6 +405,18 @@ class BatchCsv(PageTest):
         self.assertEqual([row[1] for row in rows], ["Incorrect number"] * len(lines))
         self.assertFalse(markup)
 
+    def test_a_long_batch_shows_its_first_thousand_and_says_so(self):
+        note = "return document.getElementById('batch-note').textContent"
+        lines = [str(n) for n in range(1001)]
+        self.set_batch("\n".join(lines))
+        rows, _ = self.page.run(READ_TABLE)
+        self.assertEqual([row[0] for row in rows], lines[:1000])
+        self.assertEqual(self.page.run(note),
+                         "The table shows the first 1000 of 1001 numbers; the CSV has them all.")
+        self.assertEqual(self.csv().count(b"\r\n"), 1 + len(lines))
+        self.set_batch("\n".join(lines[:1000]))
+        self.assertEqual(self.page.run(note), "")
+
 
 class Differential(PageTest):
     """The page against zorvel-keycode on random numbers, every switch
