@@ -17,6 +17,14 @@ namespace keycode {
 // Only this many leading characters of a number are ever examined.
 inline constexpr std::size_t MaxNumberLength = 50;
 
+// What a paste into the number field inserts: the pasted text up to its
+// first line end (LF, CR LF or CR), as a single-line field takes it, so that
+// a spreadsheet cell copied with its line end gives its number alone. The
+// window's layer and the page paste by this one rule.
+constexpr std::string_view PastedText(std::string_view text) noexcept {
+  return text.substr(0, text.find_first_of("\r\n"));
+}
+
 // The four derivation modes, as the two-bit number the jumpers form:
 // bit 0 is set when jumper 4 is NOT set, bit 1 when jumper 5 is NOT set.
 enum TDeriveMode : std::uint8_t {

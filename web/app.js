@@ -35,6 +35,11 @@ async function loadEngine() {
       const half = codes.length / 2;
       return { status, hex: codes.slice(0, half), dec: codes.slice(half) };
     },
+    // What a paste of text inserts into the number field (the window's rule).
+    pastedText(text) {
+      put(text);
+      return decoder.decode(answer(module._zorvel_pasted_text()));
+    },
     csvHeader: () => answer(module._zorvel_csv_header()),
     csvRow(text, switches) {
       put(text);
@@ -170,7 +175,7 @@ function start(engine) {
   // A pasted text keeps only its first line.
   number.addEventListener('paste', (event) => {
     const text = event.clipboardData.getData('text/plain');
-    const firstLine = text.split(/\r\n|\r|\n/, 1)[0];
+    const firstLine = engine.pastedText(text);
     if (firstLine === text) return;
     event.preventDefault();
     number.setRangeText(firstLine, number.selectionStart, number.selectionEnd, 'end');

@@ -91,6 +91,13 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_recalculate(unsigned switches) {
   return answer.size();
 }
 
+// What a paste of the text in the input buffer inserts into the number
+// field: the engine's paste rule (keycode::PastedText), the window's too.
+EMSCRIPTEN_KEEPALIVE std::size_t zorvel_pasted_text() {
+  answer = keycode::PastedText(input);
+  return answer.size();
+}
+
 // The page's own texts from the engine's message table, one "name\ttext"
 // line each (app.js reads them by name).
 EMSCRIPTEN_KEEPALIVE std::size_t zorvel_messages() {

@@ -260,7 +260,7 @@ class WindowBehaviour(PageTest):
     def test_pasted_text_keeps_its_first_line(self):
         self.allow_clipboard()
         for pasted, expected in [("8 912 345-67-89\r\nsecond", "8 912 345-67-89"),
-                                 ("65541\nx", "65541"), ("\n123", "")]:
+                                 ("65541\nx", "65541"), ("65541\r7", "65541"), ("\n123", "")]:
             with self.subTest(pasted=pasted):
                 self.page.set_clipboard(pasted)
                 self.page.key("#number", "SelectAll")
