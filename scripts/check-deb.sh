@@ -18,7 +18,7 @@ deb=$1
 icon=zorvel-keycalc
 icon_sizes=(16 24 32 48 64 128 256)
 
-fail() { echo "check-deb.sh: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/checks.sh"
 
 # lintian warns on stderr when run as root; the tags are on stdout.
 lintian --info --fail-on error,warning "$deb" 2>/dev/null || fail "lintian: errors or warnings above"

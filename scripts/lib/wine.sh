@@ -14,6 +14,10 @@
 #                        until a visible window of its class appears and
 #                        focus it (WINE_APP_WINDOW); status 1 if none did
 #   wine_close_app       end that program; returns once its window is gone
+#   wine_layout WINDOW_LAYOUT.exe [CLASS]  what window_layout.exe
+#                        (tests/windows) reads of the running program's
+#                        window (or of the window of that class), its line
+#                        ends Unix ones; status 1 when there is none
 # Window programs of one server share Wine's desktop process, which draws on
 # the X display of the program that started it (or on none, if started
 # without DISPLAY). Start the X server and export DISPLAY first; a script
@@ -190,6 +194,8 @@ wine_launch() {
   }
   timeout 10 xdotool windowfocus --sync "$WINE_APP_WINDOW"
 }
+
+wine_layout() { timeout 20 "$WINE" "$@" </dev/null | tr -d '\r'; }
 
 wine_close_app() {
   local _

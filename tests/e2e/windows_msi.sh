@@ -24,6 +24,7 @@ window_layout=$2
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
+. "$root/scripts/lib/checks.sh"
 
 xvfb_have_tools Xvfb xdotool || {
   echo "windows_msi: Xvfb or xdotool missing: skipped"
@@ -34,10 +35,6 @@ for tool in cpack wixl msiinfo msiextract lnkinfo; do
     { echo "FAIL $tool is missing (scripts/setup.sh windows installs it)"; exit 1; }
 done
 
-fail() {
-  echo "FAIL $*"
-  exit 1
-}
 ok() { echo "ok   $*"; }
 
 wine_display 1280x1024x24 || exit 1
