@@ -1,5 +1,6 @@
 // UTF-8 <-> UTF-16 at the Win32 boundary: every text the layer hands to a
-// control, and every text read back, goes through these two functions.
+// control, every text read back, and the console's command line go through
+// these two functions.
 #include "utf16.h"
 
 #include <gtest/gtest.h>
