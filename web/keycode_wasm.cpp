@@ -6,6 +6,7 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +70,16 @@ class TPageView final : public keycode::TKeyCodeView {
   std::array<std::string, keycode::KeyFormats.size()> Dec;
 };
 
+// The texts the page shows of its own, by the names app.js reads them by.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> PageMessages{{
+    {"copied", keycode::Messages::Copied},
+    {"tableShowsFirst", keycode::Messages::TableShowsFirst},
+}};
+// zorvel_messages gives them a line each, name and text split by a tab.
+static_assert(std::none_of(PageMessages.begin(), PageMessages.end(), [](const auto& message) {
+  return message.second.find_first_of("\t\n") != std::string_view::npos;
+}));
+
 }  // namespace
 
 extern "C" {
@@ -102,9 +113,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_pasted_text() {
 // line each (app.js reads them by name).
 EMSCRIPTEN_KEEPALIVE std::size_t zorvel_messages() {
   answer.clear();
-  for (const auto& [name, text] :
-       {std::pair{"copied", keycode::Messages::Copied},
-        std::pair{"tableShowsFirst", keycode::Messages::TableShowsFirst}}) {
+  for (const auto& [name, text] : PageMessages) {
     answer += name;
     answer += '\t';
     answer += text;
