@@ -25,10 +25,16 @@ endif()
 
 install(TARGETS zorvel-keycalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(NOT WIN32)
-  # The AppStream metadata, with its releases from the changelog (Release.cmake).
+  # The AppStream metadata, with its releases from the changelog (Release.cmake),
+  # and none written by hand beside them.
+  set(_zorvel_metainfo_in ${PROJECT_SOURCE_DIR}/res/${ZORVEL_DESKTOP_ID}.metainfo.xml.in)
+  file(READ ${_zorvel_metainfo_in} _zorvel_template)
+  if(_zorvel_template MATCHES "<release ")
+    message(FATAL_ERROR "res/${ZORVEL_DESKTOP_ID}.metainfo.xml.in: a <release> written by hand; "
+                        "the releases come from packaging/changelog")
+  endif()
   set(_zorvel_metainfo ${CMAKE_CURRENT_BINARY_DIR}/${ZORVEL_DESKTOP_ID}.metainfo.xml)
-  configure_file(${PROJECT_SOURCE_DIR}/res/${ZORVEL_DESKTOP_ID}.metainfo.xml.in ${_zorvel_metainfo}
-                 @ONLY)
+  configure_file(${_zorvel_metainfo_in} ${_zorvel_metainfo} @ONLY)
   install(FILES ${PROJECT_SOURCE_DIR}/res/${ZORVEL_DESKTOP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   install(FILES ${_zorvel_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
