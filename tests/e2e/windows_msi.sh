@@ -26,27 +26,15 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/wine.sh"
 . "$root/scripts/lib/checks.sh"
 
-xvfb_have_tools Xvfb xdotool || {
-  echo "windows_msi: Xvfb or xdotool missing: skipped"
-  exit 77
-}
+wine_test windows_msi "$build_dir" "" xdotool
 for tool in cpack wixl msiinfo msiextract lnkinfo; do
-  command -v "$tool" >/dev/null ||
-    { echo "FAIL $tool is missing (scripts/setup.sh windows installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh windows installs it)"
 done
 
 ok() { echo "ok   $*"; }
 
-wine_display 1280x1024x24 || exit 1
-# A prefix of our own, new for each run, beside the build's.
-work=$(mktemp -d "$build_dir/msi-test.XXXXXX")
-leave() {
-  wine_close_app
-  wine_stop
-  [ "$WINE_OWN_DISPLAY" = 0 ] || xvfb_stop
-  rm -rf "$work"
-}
-trap leave EXIT
+# A prefix of our own, new for each run, in the test's scratch folder.
+work=$WINE_TEST_DIR
 wine_env "$build_dir"
 export WINEPREFIX=$work/prefix
 # No menu entries of the host's desktop for the shortcuts installed.
