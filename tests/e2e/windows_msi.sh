@@ -77,6 +77,10 @@ make_msi() {
     { cat "$dir.log"; return 1; }
   ls "$dir"/*.msi
 }
+# strip writes the time into each .exe it strips: one time for both
+# packages' staging and for the build's files below, so that their bytes
+# compare.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
 msi1=$(make_msi "$work/v1") || fail "cpack made no .msi"
 [ "$(basename "$msi1")" = "zorvel-keycalc-$version-windows-x64.msi" ] ||
   fail "package named $(basename "$msi1")"
