@@ -84,7 +84,14 @@ void TWorkbook::Write(std::size_t column, std::string_view text, bool header) {
   if (text.empty()) {
     return;  // an empty cell is no cell
   }
-  state_->Cell.assign(text);
+  // XML holds no NUL character: it becomes U+FFFD, as a byte JSON cannot
+  // carry does.
+  state_->Cell.clear();
+  for (std::size_t nul; (nul = text.find('\0')) != std::string_view::npos;) {
+    state_->Cell.append(text.substr(0, nul)).append("\xEF\xBF\xBD");
+    text.remove_prefix(nul + 1);
+  }
+  state_->Cell.append(text);
   const lxw_error error = worksheet_write_string(
       state_->Sheets.back(), static_cast<lxw_row_t>(state_->Row), static_cast<lxw_col_t>(column),
       state_->Cell.c_str(), header ? state_->Bold : nullptr);

@@ -37,8 +37,9 @@ class TWorkbook {
   TWorkbook(const TWorkbook&) = delete;
   TWorkbook& operator=(const TWorkbook&) = delete;
 
-  // One row of cells, in UTF-8. Throws TWorkbookError, for a cell longer
-  // than MaxCellLength among others.
+  // One row of cells, in UTF-8, each kept as it is but for NUL, which no
+  // workbook can hold (it becomes U+FFFD). Throws TWorkbookError, for a cell
+  // longer than MaxCellLength among others.
   void AddRow(std::span<const std::string_view> cells);
 
   // Writes the workbook whole. Throws TWorkbookError.
