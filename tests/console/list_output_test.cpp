@@ -134,6 +134,7 @@ TEST_F(ListOutput, FailuresGiveOneLineTheirStatusAndNoFile) {
     std::vector<std::string> Args;
     int Status;
     std::string Said;
+    std::string Input = {};  // standard input
   };
   const std::string list = (folder_ / "list.csv").string();
   const std::vector<TCase> cases = {
@@ -149,7 +150,7 @@ TEST_F(ListOutput, FailuresGiveOneLineTheirStatusAndNoFile) {
       {{"--column", "2", "-f", "xlsx", (folder_ / "cp1251.csv").string()},
        2,
        "--encoding windows-1251"},
-      {{"-f", "xlsx", "caf\xE9"}, 2, "line 1 of the input is not UTF-8"},
+      {{"-f", "xlsx"}, 2, "line 2 of the input is not UTF-8", "+7\ncaf\xE9\n"},
       {{"--column", "phone", (folder_ / "missing.csv").string()}, 3, "cannot read the list"},
       {{"--column", "phone", list, list}, 2, "--column reads one list"},
       {{"--column", "phone", "--encoding", "koi8-r", list}, 2, "unknown encoding 'koi8-r'"},
@@ -161,7 +162,7 @@ TEST_F(ListOutput, FailuresGiveOneLineTheirStatusAndNoFile) {
   for (const std::string format : {"csv", "xlsx", "json"}) {
     for (TCase c : cases) {
       c.Args.insert(c.Args.begin(), {"-f", format, "-o", (folder_ / "out.csv").string()});
-      const TProgramResult result = RunKeycode(c.Args);
+      const TProgramResult result = RunKeycode(c.Args, c.Input);
       EXPECT_EQ(result.ExitCode, c.Status) << c.Args.back() << " " << result.Err;
       EXPECT_NE(result.Err.find(c.Said), std::string::npos) << result.Err;
       EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;
