@@ -182,7 +182,7 @@ TList ReadList(const TOptions& options, std::istream& in) {
   } else {
     const std::string& name = options.Numbers.front();
     errno = 0;
-    std::ifstream file(fs::path(name), std::ios::binary);
+    std::ifstream file(PathFromUtf8(name), std::ios::binary);
     if (!file) {
       throw TStop{esIncomplete,
                   WithReason("cannot read the list '" + name + "'", ErrnoText(errno))};
@@ -395,7 +395,7 @@ class TRun {
     }
     if (!options_.OutputPath.empty()) {
       try {
-        file_.emplace(fs::path(options_.OutputPath));
+        file_.emplace(PathFromUtf8(options_.OutputPath));
       } catch (const fs::filesystem_error& error) {
         throw TStop{esIncomplete, WriteFailure(error.code().message())};
       }
@@ -492,7 +492,7 @@ class TRun {
         own.resize(list_->Width);
         header.insert(header.begin(), own.begin(), own.end());
       }
-      TWorkbook book(path.string(), std::move(header));
+      TWorkbook book(Utf8FromPath(path), std::move(header));
       if (list_) {
         TListConsole console(options_, *list_, nullptr, &book);
         console.Run();

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "keycode_console.h"
+#include "output_file.h"
 #include "run_program.h"
 
 namespace {
@@ -216,6 +217,23 @@ TEST_F(ListOutput, OutputReplacesAFileWholeAndKeepsItsPermissions) {
   EXPECT_EQ(Read(target), RunKeycode({"-f", "json", "1"}).Out);
 }
 #endif
+
+// Names as the command line gives them, in UTF-8, on Windows too.
+TEST_F(ListOutput, OutputAndListNamesAreUtf8) {
+  using keycode::console::PathFromUtf8;
+  using keycode::console::Utf8FromPath;
+  const fs::path list = folder_ / PathFromUtf8("жильцы.csv");
+  Write(list, "phone\n+71234567890\n");
+  for (const std::string format : {"csv", "xlsx"}) {
+    const fs::path target = folder_ / PathFromUtf8("коды." + format);
+    const TProgramResult result =
+        RunKeycode({"--column", "1", "-f", format, "-o", Utf8FromPath(target), Utf8FromPath(list)});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(Read(target).substr(0, 2), format == "csv" ? "ph" : "PK");
+  }
+  EXPECT_EQ(Read(folder_ / PathFromUtf8("коды.csv")),
+            RunKeycode({"--column", "1", "-f", "csv", Utf8FromPath(list)}).Out);
+}
 
 TEST_F(ListOutput, AWorkbookGoesToAPipeOrFileButNotToATerminal) {
   const TProgramResult piped = RunKeycode({"-f", "xlsx", "+71234567890"});
