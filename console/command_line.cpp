@@ -147,7 +147,7 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
       ->type_name("FORMAT")
       ->take_last();
   app.add_option("-o,--output", options.OutputPath,
-                 "Write to FILE (whole, or not at all) instead of standard output ('-')")
+                 "Write to FILE, whole or not at all ('-': standard output)")
       ->type_name("FILE")
       ->take_last();
   std::string column;
