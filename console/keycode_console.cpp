@@ -383,6 +383,17 @@ class TScratchFile {
   fs::path path_;
 };
 
+// Where the workbook's rows wait until it is written: the system's own
+// temporary folder. On Windows, the C library's tmpfile() would make its
+// files at the root of the drive, where a user may not write.
+std::string ScratchFolder() {
+#ifdef _WIN32
+  return NarrowPath(fs::temp_directory_path());
+#else
+  return {};
+#endif
+}
+
 // One run over the parsed options.
 class TRun {
  public:
@@ -492,7 +503,7 @@ class TRun {
         own.resize(list_->Width);
         header.insert(header.begin(), own.begin(), own.end());
       }
-      TWorkbook book(Utf8FromPath(path), std::move(header));
+      TWorkbook book(NarrowPath(path), std::move(header), ScratchFolder());
       if (list_) {
         TListConsole console(options_, *list_, nullptr, &book);
         console.Run();
@@ -529,6 +540,8 @@ class TRun {
                              code.category() == std::iostream_category() ? "" : code.message())};
     } catch (const TWorkbookError& error) {
       throw TStop{esIncomplete, WriteFailure(error.what())};
+    } catch (const fs::filesystem_error& error) {
+      throw TStop{esIncomplete, WriteFailure(error.code().message())};
     }
     return anyIncorrect;
   }

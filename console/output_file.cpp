@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -70,6 +71,38 @@ std::string Utf8FromPath(const fs::path& path) {
 #ifdef _WIN32
   const std::u8string text = path.u8string();
   return std::string(text.begin(), text.end());
+#else
+  return path.string();
+#endif
+}
+
+std::string NarrowPath(const fs::path& path) {
+#ifdef _WIN32
+  // The ANSI name, unless a character has none there; then the short name.
+  const auto ansi = [](const std::wstring& wide) -> std::string {
+    BOOL lost = FALSE;
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, &lost);
+    if (length <= 0 || lost) {
+      return {};
+    }
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+    return text;
+  };
+  if (std::string text = ansi(path.wstring()); !text.empty()) {
+    return text;
+  }
+  std::wstring shortName(MAX_PATH, L'\0');
+  const DWORD length = GetShortPathNameW(path.c_str(), shortName.data(), MAX_PATH);
+  if (length > 0 && length < MAX_PATH) {
+    shortName.resize(length);
+    if (std::string text = ansi(shortName); !text.empty()) {
+      return text;
+    }
+  }
+  Fail("cannot name for the workbook writer", path, EILSEQ);
 #else
   return path.string();
 #endif

@@ -41,6 +41,12 @@ class TOutputFile {
 std::filesystem::path PathFromUtf8(std::string_view text);
 std::string Utf8FromPath(const std::filesystem::path& path);
 
+// The name by which a C library's fopen opens the existing file or folder at
+// path: on Windows in the ANSI code page (as libxlsxwriter built with
+// MinGW-w64 opens files), or the short name where that cannot spell it.
+// Throws std::filesystem::filesystem_error when neither can.
+std::string NarrowPath(const std::filesystem::path& path);
+
 // A new, empty file of a name no other has, in folder, its name made of
 // stem, a random part and extension. Throws std::filesystem::filesystem_error.
 std::filesystem::path CreateUniqueFile(const std::filesystem::path& folder, const std::string& stem,

@@ -37,10 +37,13 @@ struct TWorkbook::TState {
   std::string Cell;                 // a cell's text with its terminating NUL
 };
 
-TWorkbook::TWorkbook(const std::string& path, std::vector<std::string> header)
+TWorkbook::TWorkbook(const std::string& path, std::vector<std::string> header,
+                     const std::string& folder)
     : state_(std::make_unique<TState>()) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
+  std::string tmpdir = folder;  // the library takes a char*, which it only reads
+  options.tmpdir = tmpdir.empty() ? nullptr : tmpdir.data();
   options.use_zip64 = LXW_TRUE;  // a million rows and more make a large sheet
   state_->Book = workbook_new_opt(path.c_str(), &options);
   if (state_->Book == nullptr) {

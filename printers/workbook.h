@@ -31,8 +31,11 @@ class TWorkbook {
   static constexpr std::size_t MaxCellLength = 32767;
 
   // Starts the workbook that Close writes to path (an existing file is
-  // overwritten), under header. Throws TWorkbookError.
-  TWorkbook(const std::string& path, std::vector<std::string> header);
+  // overwritten), under header; the rows wait in temporary files in folder
+  // (empty: the C library's tmpfile()). Both are names as the C library's
+  // fopen takes them. Throws TWorkbookError.
+  TWorkbook(const std::string& path, std::vector<std::string> header,
+            const std::string& folder = {});
   ~TWorkbook();
   TWorkbook(const TWorkbook&) = delete;
   TWorkbook& operator=(const TWorkbook&) = delete;
