@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "keycode.h"
 #include "text_escape.h"
@@ -79,16 +81,33 @@ class TPrinter {
   // the end of what it wrote.
   char* Print(char* out, std::string_view number, TDerivedKey key);
 
+  // What Print writes after the number in CSV or JSON, to the line's end:
+  // ",status,key,DS1990 hex,...\r\n" or ",\"status\":...}\n" (room for
+  // MaxLength(0)). For a residents' list, whose row's own cells come first.
+  char* PrintAfterNumber(char* out, TDerivedKey key);
+
  private:
   // Each writes the codes last rendered, when the number is correct.
   char* PrintTable(char* out, std::string_view number, bool correct);
   char* PrintCsv(char* out, std::string_view number, bool correct);
   char* PrintJson(char* out, std::string_view number, bool correct);
+  char* PrintCsvAfterNumber(char* out, bool correct);
+  char* PrintJsonAfterNumber(char* out, bool correct);
 
   TFormat format_;
   bool leadingZeros_;
   bool first_ = true;
   TKeyCodes codes_;
 };
+
+// The CSV's cells after the number: the status, the key and the twelve codes.
+constexpr std::size_t CsvCodeCells = 2 + 2 * KeyFormats.size();
+
+// Splits what PrintAfterNumber writes in CSV (",status,key,...\r\n") into
+// its cells: none of them is ever quoted.
+std::array<std::string_view, CsvCodeCells> SplitCsvCodes(std::string_view text) noexcept;
+
+// The CSV header's names: "number", "status", "key", "DS1990 hex", ...
+std::vector<std::string> CsvHeaderNames();
 
 }  // namespace keycode::console
