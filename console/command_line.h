@@ -7,18 +7,32 @@
 #include <string_view>
 #include <vector>
 
+#include "code_finder.h"
 #include "printers.h"
 
 namespace keycode::console {
 
 inline constexpr std::string_view ProgramName = "zorvel-keycode";
 
+// What the program does with the numbers.
+enum class TTask {
+  Codes,  // each number's codes
+  Check,  // --check: the list's problems
+  Find,   // --find CODE: the numbers that give a code
+};
+
 struct TOptions {
+  TTask Task = TTask::Codes;
   bool Jumper4 = false;
   bool Jumper5 = false;
   bool LeadingZeros = false;
   TFormat Format = TFormat::Table;
   std::vector<std::string> Numbers;
+  // --find: the code as given, the ways it reads, and whether to try every
+  // jumper setting rather than the one given.
+  std::string Code;
+  std::vector<checks::TCodeReading> CodeReadings;
+  bool AnyJumpers = false;
 
   // No numbers on the command line, or '-' alone: read them from the input.
   bool FromInput() const { return Numbers.empty() || (Numbers.size() == 1 && Numbers[0] == "-"); }

@@ -5,16 +5,22 @@
 #include <cstring>
 #include <exception>
 #include <istream>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
+#include "check_printers.h"
+#include "code_finder.h"
 #include "command_line.h"
 #include "keycode.h"
 #include "line_input.h"
+#include "list_check.h"
 #include "output.h"
 #include "printers.h"
 #include "text_escape.h"
@@ -22,17 +28,32 @@
 namespace keycode::console {
 namespace {
 
-class TConsole final : public TLineSink {
+void Write(TOutput& output, std::string_view text) {
+  output.Commit(WriteText(output.Reserve(text.size()), text));
+}
+
+// What each task does with the numbers, and the exit status it ends with
+// when all went well.
+class TTaskSink : public TLineSink {
  public:
-  TConsole(const TOptions& options, std::ostream& out)
+  virtual ~TTaskSink() = default;
+  virtual int Finish() = 0;
+
+ protected:
+  TTaskSink() = default;
+  TTaskSink(const TTaskSink&) = default;
+  TTaskSink& operator=(const TTaskSink&) = default;
+};
+
+// Each number's codes.
+class TConsole final : public TTaskSink {
+ public:
+  TConsole(const TOptions& options, TOutput& output)
       : jumper4_(options.Jumper4),
         jumper5_(options.Jumper5),
         printer_(options.Format, options.LeadingZeros),
-        output_(out) {
-    const std::string_view header = printer_.Header();
-    if (!header.empty()) {
-      output_.Commit(WriteText(output_.Reserve(header.size()), header));
-    }
+        output_(output) {
+    Write(output_, printer_.Header());
   }
 
   // Computes and prints one number; false once the output has failed.
@@ -44,17 +65,93 @@ class TConsole final : public TLineSink {
     return output_.FlushIfFull();
   }
   bool BeforeWait() override { return output_.Deliver(); }
-
-  TOutput& Output() { return output_; }
-  bool AnyIncorrect() const { return anyIncorrect_; }
+  int Finish() override { return anyIncorrect_ ? esIncorrectNumber : esAllCorrect; }
 
  private:
   bool jumper4_;
   bool jumper5_;
   TPrinter printer_;
-  TOutput output_;
+  TOutput& output_;
   bool anyIncorrect_ = false;
 };
+
+// --check: the whole list first, then its problems.
+class TCheckTask final : public TTaskSink {
+ public:
+  TCheckTask(const TOptions& options, TOutput& output)
+      : check_(options.Jumper4, options.Jumper5), format_(options.Format), output_(output) {}
+
+  bool Line(std::string_view number) override {
+    check_.Add(check_.Count() + 1, number);
+    return true;
+  }
+  bool BeforeWait() override { return true; }
+  int Finish() override {
+    const std::vector<checks::TReport> reports = check_.Reports();
+    Write(output_, checks::PrintReports(format_, checks::TLineKind::Line, reports, check_.Count()));
+    return reports.empty() ? esNoProblem : esListProblem;
+  }
+
+ private:
+  checks::TListCheck check_;
+  TFormat format_;
+  TOutput& output_;
+};
+
+// --find: each number that gives the code, as it comes.
+class TFindTask final : public TTaskSink {
+ public:
+  TFindTask(const TOptions& options, TOutput& output)
+      : finder_(options.CodeReadings, Settings(options)),
+        printer_(options.Format, checks::TLineKind::Line, options.LeadingZeros, options.AnyJumpers),
+        code_(options.Code),
+        output_(output) {
+    Write(output_, printer_.Header());
+  }
+
+  bool Line(std::string_view number) override {
+    ++line_;
+    const std::vector<checks::TCodeMatch> matches = finder_.Matches(number);
+    if (matches.empty()) {
+      return true;
+    }
+    found_ = true;
+    Write(output_, printer_.Print(line_, number, matches));
+    return output_.FlushIfFull();
+  }
+  bool BeforeWait() override { return output_.Deliver(); }
+  int Finish() override {
+    Write(output_, printer_.Footer(found_, code_));
+    return found_ ? esFound : esNotFound;
+  }
+
+ private:
+  static std::vector<checks::TJumperSetting> Settings(const TOptions& options) {
+    if (options.AnyJumpers) {
+      return {std::begin(checks::AllJumperSettings), std::end(checks::AllJumperSettings)};
+    }
+    return {{options.Jumper4, options.Jumper5}};
+  }
+
+  checks::TCodeFinder finder_;
+  checks::TFoundPrinter printer_;
+  std::string code_;
+  TOutput& output_;
+  std::uint64_t line_ = 0;
+  bool found_ = false;
+};
+
+std::unique_ptr<TTaskSink> MakeTask(const TOptions& options, TOutput& output) {
+  switch (options.Task) {
+    case TTask::Check:
+      return std::make_unique<TCheckTask>(options, output);
+    case TTask::Find:
+      return std::make_unique<TFindTask>(options, output);
+    case TTask::Codes:
+      break;
+  }
+  return std::make_unique<TConsole>(options, output);
+}
 
 void ReportIoError(std::ostream& err, std::string_view what, std::string_view reason) {
   err << ProgramName << ": " << what;
@@ -82,12 +179,13 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
     }
     const TOptions& options = *parsed.Options;
 
-    TConsole console(options, out);
+    TOutput output(out);
+    const std::unique_ptr<TTaskSink> task = MakeTask(options, output);
     if (options.FromInput()) {
       try {
-        ReadLines(in, console);
+        ReadLines(in, *task);
       } catch (const std::ios_base::failure& failure) {
-        console.Output().Deliver();
+        output.Deliver();
         const std::error_code code = failure.code();
         ReportIoError(err, "cannot read the input",
                       code.category() == std::iostream_category() ? "" : code.message());
@@ -95,16 +193,17 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
       }
     } else {
       for (const std::string& number : options.Numbers) {
-        if (!console.Line(number)) {
+        if (!task->Line(number)) {
           break;
         }
       }
     }
-    if (!console.Output().Deliver()) {
-      ReportIoError(err, "cannot write the output", ErrnoText(console.Output().Error()));
+    const int status = output.Failed() ? esIncomplete : task->Finish();
+    if (!output.Deliver()) {
+      ReportIoError(err, "cannot write the output", ErrnoText(output.Error()));
       return esIncomplete;
     }
-    return console.AnyIncorrect() ? esIncorrectNumber : esAllCorrect;
+    return status;
   } catch (const std::bad_alloc&) {
     err << ProgramName << ": out of memory\n";
     return esIncomplete;

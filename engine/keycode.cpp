@@ -151,8 +151,32 @@ std::optional<std::uint32_t> EightDigits(std::uint64_t word) noexcept {
   return static_cast<std::uint32_t>(word);
 }
 
-// The key of the digits of text (one leading '+' already taken off) in Mode,
-// or failure when text holds anything but digits, spaces and '-'.
+// What DeriveKey examines of text: its first MaxNumberLength characters,
+// without one leading '+'.
+std::string_view ExaminedText(std::string_view text) noexcept {
+  text = text.substr(0, MaxNumberLength);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
+// Hands each digit of text (examined already) to onDigit, in order, skipping
+// spaces and '-'; false, at once, when text holds anything else.
+template <class TOnDigit>
+bool ForEachDigit(std::string_view text, TOnDigit onDigit) noexcept {
+  for (const char c : text) {
+    if (static_cast<std::uint8_t>(c - '0') <= 9) {
+      onDigit(c);
+    } else if (c != ' ' && c != '-') {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The key of the digits of text (examined already) in Mode, or failure when
+// text holds anything but digits, spaces and '-'.
 template <TDeriveMode Mode>
 TDerivedKey DeriveInMode(std::string_view text) noexcept {
   std::uint32_t key = 0;
@@ -170,21 +194,16 @@ TDerivedKey DeriveInMode(std::string_view text) noexcept {
       text.remove_prefix(8);
     }
   }
-  for (const char c : text) {
-    const auto digit = static_cast<std::uint8_t>(c - '0');
-    if (digit <= 9) {
-      if constexpr (Mode == dmCrcChars) {
-        CrcAddByte(key, static_cast<std::uint8_t>(c));
-      } else if constexpr (Mode == dmCrcDigits) {
-        CrcAddByte(key, digit);
-      } else if constexpr (Mode == dmDecimal) {
-        key = key * 10U + digit;  // unsigned: wraps modulo 2^32
-      }
-    } else if (c != ' ' && c != '-') {
-      return {0, false};
+  const bool correct = ForEachDigit(text, [&key]([[maybe_unused]] char c) {
+    if constexpr (Mode == dmCrcChars) {
+      CrcAddByte(key, static_cast<std::uint8_t>(c));
+    } else if constexpr (Mode == dmCrcDigits) {
+      CrcAddByte(key, static_cast<std::uint8_t>(c - '0'));
+    } else if constexpr (Mode == dmDecimal) {
+      key = key * 10U + static_cast<std::uint8_t>(c - '0');  // unsigned: wraps modulo 2^32
     }
-  }
-  return {key, true};
+  });
+  return correct ? TDerivedKey{key, true} : TDerivedKey{0, false};
 }
 
 }  // namespace
@@ -197,10 +216,7 @@ void CrcAddByte(std::uint32_t& key, std::uint8_t byte) noexcept {
 }
 
 TDerivedKey DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set) noexcept {
-  text = text.substr(0, MaxNumberLength);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-  }
+  text = ExaminedText(text);
   switch (DeriveMode(jumper4Set, jumper5Set)) {
     case dmNone:
       return DeriveInMode<dmNone>(text);
@@ -212,6 +228,17 @@ TDerivedKey DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set) n
       break;
   }
   return DeriveInMode<dmDecimal>(text);
+}
+
+TNumberDigits ReadNumberDigits(std::string_view text) noexcept {
+  TNumberDigits digits{{}, 0, false};
+  digits.Correct = ForEachDigit(ExaminedText(text), [&digits](char c) {
+    digits.Text[digits.Size++] = c;  // at most MaxNumberLength of them
+  });
+  if (!digits.Correct) {
+    digits.Size = 0;
+  }
+  return digits;
 }
 
 char* WriteHexCode(char* out, std::uint64_t value, unsigned bits) noexcept {
