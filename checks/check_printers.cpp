@@ -1,6 +1,7 @@
 #include "check_printers.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include <nlohmann/json.hpp>
@@ -30,8 +31,14 @@ void AppendCsvField(std::string& out, std::string_view text) {
   AppendEscaped(out, console::WriteCsvField, text);
 }
 
-std::string JsonLine(const Json& object) {
-  return object.dump(-1, ' ', false, Json::error_handler_t::replace) + '\n';
+void AppendJsonLine(std::string& out, const Json& object) {
+  out += object.dump(-1, ' ', false, Json::error_handler_t::replace);
+  out += '\n';
+}
+
+void AppendNumber(std::string& out, std::uint64_t value) {
+  char text[20];
+  out.append(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
 std::string_view LineWord(TLineKind kind, bool plural) noexcept {
@@ -40,104 +47,126 @@ std::string_view LineWord(TLineKind kind, bool plural) noexcept {
 }
 
 // "lines 1, 4, 7" or "rows 2-1001": runs of three or more written as a range.
-std::string LinesText(TLineKind kind, const std::vector<std::uint64_t>& lines) {
-  std::string text(LineWord(kind, lines.size() != 1));
+void AppendLines(std::string& out, TLineKind kind, const std::vector<std::uint64_t>& lines) {
+  out += LineWord(kind, lines.size() != 1);
   for (std::size_t at = 0; at < lines.size();) {
     std::size_t end = at + 1;
     while (end < lines.size() && lines[end] == lines[end - 1] + 1) ++end;
-    text += at == 0 ? " " : ", ";
-    text += std::to_string(lines[at]);
+    out += at == 0 ? " " : ", ";
+    AppendNumber(out, lines[at]);
     if (end - at >= 3) {
-      text += '-' + std::to_string(lines[end - 1]);
+      out += '-';
+      AppendNumber(out, lines[end - 1]);
     } else if (end - at == 2) {
-      text += ", " + std::to_string(lines[at + 1]);
+      out += ", ";
+      AppendNumber(out, lines[at + 1]);
     }
     at = end;
   }
-  return text;
-}
-
-std::string KeyText(std::uint64_t key) {
-  char text[17];
-  std::snprintf(text, sizeof text, "%08llX", static_cast<unsigned long long>(key));
-  return text;
 }
 
 // The code of a report: a shared code as the form writes it in hexadecimal,
 // the key that every number has.
-std::string ReportCode(const TReport& report) {
+void AppendCode(std::string& out, const TReport& report) {
+  char text[MaxCodeLength];
   if (report.Problem == TProblem::Shared) {
-    return FormatHexCode(report.Code, KeyFormats[report.Format].Bits);
+    out.append(text, WriteHexCode(text, report.Code, KeyFormats[report.Format].Bits));
+  } else if (report.Problem == TProblem::SameKey) {
+    std::snprintf(text, sizeof text, "%08llX", static_cast<unsigned long long>(report.Code));
+    out += text;
   }
-  return report.Problem == TProblem::SameKey ? KeyText(report.Code) : std::string();
 }
 
-std::string TableReport(TLineKind kind, const TReport& report) {
-  std::string text(ProblemName(report.Problem));
-  text.resize(11, ' ');  // the longest problem name and two blanks
+std::string ReportCode(const TReport& report) {
+  std::string text;
+  AppendCode(text, report);
+  return text;
+}
+
+void AppendTableReport(std::string& out, TLineKind kind, const TReport& report) {
+  const std::string_view name = ProblemName(report.Problem);
+  out += name;
+  out.append(11 - name.size(), ' ');  // the longest name and two blanks
   switch (report.Problem) {
     case TProblem::Incorrect:
     case TProblem::Repeat:
-      text += LinesText(kind, report.Lines) + ": ";
-      AppendQuoted(text, report.Number);
+      AppendLines(out, kind, report.Lines);
+      out += ": ";
+      AppendQuoted(out, report.Number);
       break;
     case TProblem::Shared:
-      text += std::string(KeyFormats[report.Format].Title) + ' ' + ReportCode(report) + ", " +
-              LinesText(kind, report.Lines) + ':';
+      out += KeyFormats[report.Format].Title;
+      out += ' ';
+      AppendCode(out, report);
+      out += ", ";
+      AppendLines(out, kind, report.Lines);
+      out += ':';
       for (std::size_t i = 0; i < report.Numbers.size(); ++i) {
-        text += i == 0 ? " " : ", ";
-        AppendQuoted(text, report.Numbers[i]);
+        out += i == 0 ? " " : ", ";
+        AppendQuoted(out, report.Numbers[i]);
       }
       break;
     case TProblem::SameKey:
-      text += LinesText(kind, report.Lines) + ": with jumpers 4 and 5 both set every key is " +
-              ReportCode(report) + ", so every number shares every code";
+      AppendLines(out, kind, report.Lines);
+      out += ": with jumpers 4 and 5 both set every key is ";
+      AppendCode(out, report);
+      out += ", so every number shares every code";
       break;
   }
-  return text + '\n';
+  out += '\n';
 }
 
 std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
 
-std::string TableSummary(const std::vector<TReport>& reports, std::uint64_t count) {
-  std::string text = Counted(count, "number", "numbers") + ':';
+void AppendTableSummary(std::string& out, const std::vector<TReport>& reports,
+                        std::uint64_t count) {
+  out += Counted(count, "number", "numbers") + ':';
   const auto kinds = [&reports](TProblem problem) {
     return static_cast<std::size_t>(
         std::count_if(reports.begin(), reports.end(),
                       [problem](const TReport& report) { return report.Problem == problem; }));
   };
   std::vector<std::string> parts;
-  if (const std::size_t n = kinds(TProblem::Incorrect))
+  if (const std::size_t n = kinds(TProblem::Incorrect)) {
     parts.push_back(Counted(n, "incorrect", "incorrect"));
-  if (const std::size_t n = kinds(TProblem::Repeat))
+  }
+  if (const std::size_t n = kinds(TProblem::Repeat)) {
     parts.push_back(Counted(n, "repeat", "repeats"));
-  if (const std::size_t n = kinds(TProblem::Shared))
+  }
+  if (const std::size_t n = kinds(TProblem::Shared)) {
     parts.push_back(Counted(n, "shared code", "shared codes"));
-  if (kinds(TProblem::SameKey) != 0) parts.emplace_back("every key the same");
-  if (parts.empty()) parts.emplace_back("no problem");
+  }
+  if (kinds(TProblem::SameKey) != 0) {
+    parts.emplace_back("every key the same");
+  }
+  if (parts.empty()) {
+    parts.emplace_back("no problem");
+  }
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    text += (i == 0 ? " " : ", ") + parts[i];
+    out += (i == 0 ? " " : ", ") + parts[i];
   }
-  return text + ".\n";
+  out += ".\n";
 }
 
-std::string CsvReport(const TReport& report) {
-  std::string text(ProblemName(report.Problem));
-  text += ',';
+void AppendCsvReport(std::string& out, const TReport& report) {
+  out += ProblemName(report.Problem);
+  out += ',';
   for (std::size_t i = 0; i < report.Lines.size(); ++i) {
-    if (i > 0) text += ' ';
-    text += std::to_string(report.Lines[i]);
+    if (i > 0) out += ' ';
+    AppendNumber(out, report.Lines[i]);
   }
-  text += ',';
-  AppendCsvField(text, report.Number);
-  text += ',';
-  if (report.Problem == TProblem::Shared) text += KeyFormats[report.Format].Title;
-  return text + ',' + ReportCode(report) + "\r\n";
+  out += ',';
+  AppendCsvField(out, report.Number);
+  out += ',';
+  if (report.Problem == TProblem::Shared) out += KeyFormats[report.Format].Title;
+  out += ',';
+  AppendCode(out, report);
+  out += "\r\n";
 }
 
-std::string JsonReport(const TReport& report) {
+void AppendJsonReport(std::string& out, const TReport& report) {
   Json object;
   object["problem"] = ProblemName(report.Problem);
   object["lines"] = report.Lines;
@@ -155,7 +184,7 @@ std::string JsonReport(const TReport& report) {
       object["key"] = ReportCode(report);
       break;
   }
-  return JsonLine(object);
+  AppendJsonLine(out, object);
 }
 
 // "jumper 5": the setting a code was found under.
@@ -206,17 +235,17 @@ std::string PrintReports(TFormat format, TLineKind kind, const std::vector<TRepo
   for (const TReport& report : reports) {
     switch (format) {
       case TFormat::Table:
-        text += TableReport(kind, report);
+        AppendTableReport(text, kind, report);
         break;
       case TFormat::Csv:
-        text += CsvReport(report);
+        AppendCsvReport(text, report);
         break;
       case TFormat::Json:
-        text += JsonReport(report);
+        AppendJsonReport(text, report);
         break;
     }
   }
-  if (format == TFormat::Table) text += TableSummary(reports, count);
+  if (format == TFormat::Table) AppendTableSummary(text, reports, count);
   return text;
 }
 
@@ -231,7 +260,8 @@ std::string TFoundPrinter::Print(std::uint64_t line, std::string_view number,
   std::string text;
   switch (format_) {
     case TFormat::Table:
-      text = LinesText(kind_, {line}) + ": ";
+      AppendLines(text, kind_, {line});
+      text += ": ";
       AppendQuoted(text, number);
       text += '\n';
       for (const TCodeMatch& match : matches) {
@@ -268,7 +298,7 @@ std::string TFoundPrinter::Print(std::uint64_t line, std::string_view number,
         matched.push_back(std::move(place));
       }
       object["matched"] = std::move(matched);
-      text = JsonLine(object);
+      AppendJsonLine(text, object);
       break;
     }
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <functional>
 #include <iterator>
 #include <limits>
@@ -15,60 +16,76 @@ constexpr std::size_t InitialSlots = 1024;  // a power of two
 // The width of a key: a format of this many bits or more shows the whole key.
 constexpr unsigned KeyBits = std::numeric_limits<std::uint32_t>::digits;
 
-// Sorts values by their top 32 bits, keeping the order of equal ones: two
-// passes of 16 bits, least significant first.
-void SortByHighHalf(std::vector<std::uint64_t>& values) {
-  std::vector<std::uint64_t> sorted(values.size());
-  for (const unsigned shift : {32U, 48U}) {
-    std::vector<std::size_t> start(std::size_t{1} << 16);
-    for (const std::uint64_t value : values) {
-      ++start[(value >> shift) & 0xFFFFU];
-    }
-    std::size_t at = 0;
-    for (std::size_t& bucket : start) {
-      at += std::exchange(bucket, at);
-    }
-    for (const std::uint64_t value : values) {
-      sorted[start[(value >> shift) & 0xFFFFU]++] = value;
-    }
-    values.swap(sorted);
+// Every format keeps at least this many of a key's lowest bits (and a
+// bitmap of them is small): numbers that share a code agree in them.
+constexpr unsigned FilterBits = [] {
+  unsigned bits = 24;
+  for (const TKeyFormat& format : KeyFormats) {
+    bits = std::min<unsigned>(bits, format.Bits);
   }
-}
+  return bits;
+}();
 
 }  // namespace
 
-TListCheck::TListCheck(bool jumper4Set, bool jumper5Set) noexcept
-    : jumper4_(jumper4Set), jumper5_(jumper5Set) {}
+std::string_view TTextStore::Add(std::string_view text) {
+  if (blocks_.empty() || BlockSize - used_ < text.size()) {
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(BlockSize, text.size())));
+    used_ = 0;
+  }
+  char* const at = blocks_.back().get() + used_;
+  std::copy(text.begin(), text.end(), at);
+  used_ += text.size();
+  return {at, text.size()};
+}
 
-std::uint32_t TListCheck::Find(std::uint64_t hash, std::string_view digits) const noexcept {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const std::uint64_t slot = slots_[at];
-    if (slot == 0) {
-      return static_cast<std::uint32_t>(numbers_.size());
+TListCheck::TListCheck(bool jumper4Set, bool jumper5Set)
+    : jumper4_(jumper4Set),
+      jumper5_(jumper5Set),
+      slots_(InitialSlots),
+      shift_(64 - static_cast<unsigned>(std::countr_zero(InitialSlots))) {}
+
+void TListCheck::Grow() {
+  // Each slot's number goes to one of the two slots its own halves into, so
+  // the slots are read and written in order, not at random.
+  std::vector<std::uint64_t> slots(2 * slots_.size());
+  const unsigned shift = shift_ - 1;
+  const std::size_t mask = slots.size() - 1;
+  for (const std::uint64_t slot : slots_) {
+    if (slot != 0) {
+      std::size_t at = slot >> shift;  // the tag is the hash's top half
+      while (slots[at] != 0) {
+        at = (at + 1) & mask;
+      }
+      slots[at] = slot;
     }
-    if ((slot >> 32) == (hash >> 32)) {
+  }
+  slots_.swap(slots);
+  shift_ = shift;
+}
+
+void TListCheck::Insert(const TPending& pending) {
+  const std::size_t mask = slots_.size() - 1;
+  const std::uint64_t tag = pending.Hash >> 32 << 32;
+  std::size_t at = Home(pending.Hash);
+  for (; slots_[at] != 0; at = (at + 1) & mask) {
+    const std::uint64_t slot = slots_[at];
+    if ((slot & ~std::uint64_t{0xFFFFFFFFU}) == tag) {
       const auto index = static_cast<std::uint32_t>(slot - 1);
-      const TNumber& number = numbers_[index];
-      if (number.Hash == hash && ReadNumberDigits(Spelling(number)).Digits() == digits) {
-        return index;
+      if (ReadNumberDigits(numbers_[index].Text).Digits() == pending.Digits.Digits()) {
+        repeats_.push_back({index, pending.Line});
+        return;
       }
     }
   }
-}
-
-void TListCheck::Grow() {
-  std::vector<std::uint64_t> slots(std::max(InitialSlots, 2 * slots_.size()));
-  const std::size_t mask = slots.size() - 1;
-  for (std::uint32_t index = 0; index < numbers_.size(); ++index) {
-    const std::uint64_t hash = numbers_[index].Hash;
-    std::size_t at = hash & mask;
-    while (slots[at] != 0) {
-      at = (at + 1) & mask;
-    }
-    slots[at] = (hash >> 32 << 32) | (index + 1U);
+  const auto index = static_cast<std::uint32_t>(numbers_.size());
+  slots_[at] = tag | (index + 1U);
+  numbers_.push_back({pending.Line, spellings_.Add(pending.Text),
+                      DeriveKey(pending.Digits.Digits(), jumper4_, jumper5_).Key});
+  // Kept at most half full, so that a search meets an empty slot soon.
+  if (2 * numbers_.size() > slots_.size()) {
+    Grow();
   }
-  slots_.swap(slots);
 }
 
 void TListCheck::Add(std::uint64_t line, std::string_view number) {
@@ -78,25 +95,17 @@ void TListCheck::Add(std::uint64_t line, std::string_view number) {
     incorrect_.push_back({TProblem::Incorrect, {line}, std::string(number), {}, 0, 0});
     return;
   }
-  // Kept at most half full, so that a search meets an empty slot soon.
-  if (2 * (numbers_.size() + 1) > slots_.size()) {
-    Grow();
+  if (pendingCount_ == Pipeline) {
+    Insert(pending_[pendingFirst_]);
+    pendingFirst_ = (pendingFirst_ + 1) % Pipeline;
+    --pendingCount_;
   }
-  const std::uint64_t hash = std::hash<std::string_view>{}(digits.Digits());
-  const std::uint32_t index = Find(hash, digits.Digits());
-  if (index < numbers_.size()) {
-    repeats_.push_back({index, line});
-    return;
-  }
-  const std::size_t mask = slots_.size() - 1;
-  std::size_t at = hash & mask;
-  while (slots_[at] != 0) {
-    at = (at + 1) & mask;
-  }
-  slots_[at] = (hash >> 32 << 32) | (index + 1U);
-  numbers_.push_back({hash, line, spellings_.size(), number.size(),
-                      DeriveKey(digits.Digits(), jumper4_, jumper5_).Key});
-  spellings_ += number;
+  TPending& pending = pending_[(pendingFirst_ + pendingCount_++) % Pipeline];
+  pending.Line = line;
+  pending.Hash = std::hash<std::string_view>{}(digits.Digits());
+  pending.Digits = digits;
+  pending.Text.assign(number);
+  __builtin_prefetch(&slots_[Home(pending.Hash)]);
 }
 
 std::vector<std::uint64_t> TListCheck::LinesOf(const std::vector<TLine>& repeats,
@@ -115,8 +124,12 @@ std::vector<std::uint64_t> TListCheck::LinesOf(const std::vector<TLine>& repeats
   return lines;
 }
 
-std::vector<TReport> TListCheck::Reports() const {
-  std::vector<TReport> reports = incorrect_;
+std::vector<TReport> TListCheck::Reports() {
+  for (; pendingCount_ > 0; --pendingCount_) {
+    Insert(pending_[pendingFirst_]);
+    pendingFirst_ = (pendingFirst_ + 1) % Pipeline;
+  }
+  std::vector<TReport> reports = std::move(incorrect_);
 
   // The repeats, by number and then by line.
   std::vector<TLine> repeats = repeats_;
@@ -124,12 +137,8 @@ std::vector<TReport> TListCheck::Reports() const {
                    [](const TLine& a, const TLine& b) { return a.Number < b.Number; });
   for (auto it = repeats.begin(); it != repeats.end();) {
     const std::uint32_t index = it->Number;
-    reports.push_back({TProblem::Repeat,
-                       LinesOf(repeats, {index}),
-                       std::string(Spelling(numbers_[index])),
-                       {},
-                       0,
-                       0});
+    reports.push_back(
+        {TProblem::Repeat, LinesOf(repeats, {index}), std::string(numbers_[index].Text), {}, 0, 0});
     while (it != repeats.end() && it->Number == index) {
       ++it;
     }
@@ -138,7 +147,7 @@ std::vector<TReport> TListCheck::Reports() const {
   const auto spellings = [this](const std::vector<std::uint32_t>& numbers) {
     std::vector<std::string> texts;
     for (const std::uint32_t index : numbers) {
-      texts.emplace_back(Spelling(numbers_[index]));
+      texts.emplace_back(numbers_[index].Text);
     }
     return texts;
   };
@@ -153,9 +162,31 @@ std::vector<TReport> TListCheck::Reports() const {
     return reports;
   }
 
+  // Only the numbers whose keys agree with another's in the lowest
+  // FilterBits bits can share a code: two bitmaps find them in one pass.
+  std::vector<std::uint32_t> candidates;
+  {
+    std::vector<std::uint64_t> seen(std::size_t{1} << FilterBits >> 6);
+    std::vector<std::uint64_t> again(seen.size());
+    const auto bucket = [](std::uint32_t key) { return MaskToWidth(key, FilterBits); };
+    for (const TNumber& number : numbers_) {
+      const std::uint64_t at = bucket(number.Key);
+      const std::uint64_t bit = std::uint64_t{1} << (at & 63U);
+      again[at >> 6] |= seen[at >> 6] & bit;
+      seen[at >> 6] |= bit;
+    }
+    for (std::uint32_t index = 0; index < numbers_.size(); ++index) {
+      const std::uint64_t at = bucket(numbers_[index].Key);
+      if ((again[at >> 6] >> (at & 63U) & 1U) != 0) {
+        candidates.push_back(index);
+      }
+    }
+  }
+
   // Each format's codes are its key's low bits; formats of 32 bits or more
   // all keep the whole key, and share its groups.
   std::array<std::vector<TReport>, KeyFormats.size()> shared;
+  std::vector<std::uint64_t> codes;
   for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
     const unsigned bits = KeyFormats[row].Bits;
     const auto keptBits = [](unsigned width) { return std::min(width, KeyBits); };
@@ -172,13 +203,13 @@ std::vector<TReport> TListCheck::Reports() const {
       }
       continue;
     }
-    // Code and index in one word, sorted by code: the numbers of a code in a
-    // run, in the order of their first lines.
-    std::vector<std::uint64_t> codes(numbers_.size());
-    for (std::uint32_t index = 0; index < numbers_.size(); ++index) {
-      codes[index] = (MaskToWidth(numbers_[index].Key, bits) << 32) | index;
+    // Code and index in one word, sorted: the numbers of a code in a run, in
+    // the order of their first lines.
+    codes.clear();
+    for (const std::uint32_t index : candidates) {
+      codes.push_back((MaskToWidth(numbers_[index].Key, bits) << 32) | index);
     }
-    SortByHighHalf(codes);
+    std::sort(codes.begin(), codes.end());
     std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> groups;  // by first index
     for (std::size_t at = 0; at < codes.size();) {
       std::size_t end = at + 1;

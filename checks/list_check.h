@@ -5,8 +5,11 @@
 // give in some format, so that the unit cannot tell their keys apart.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,12 +39,24 @@ struct TReport {
   std::uint64_t Code = 0;
 };
 
+// Texts kept one after another in blocks that never move.
+class TTextStore {
+ public:
+  // A copy of text, kept as long as the store.
+  std::string_view Add(std::string_view text);
+
+ private:
+  static constexpr std::size_t BlockSize = std::size_t{1} << 20;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t used_ = 0;  // of the last block
+};
+
 // Takes a list's numbers one by one and reports its problems. Memory grows
 // with the number of different numbers, each kept once with its key (and
 // with the lines of the problems found), not with the list's length.
 class TListCheck {
  public:
-  TListCheck(bool jumper4Set, bool jumper5Set) noexcept;
+  TListCheck(bool jumper4Set, bool jumper5Set);
 
   // One number of the list, on line (lines are given in ascending order).
   void Add(std::uint64_t line, std::string_view number);
@@ -49,30 +64,34 @@ class TListCheck {
   // How many numbers were added.
   std::uint64_t Count() const noexcept { return count_; }
 
-  // The problems: every incorrect number, then every repeat, then each
-  // format's shared codes (in the order of KeyFormats), each kind in the
-  // order of its first line. When both jumpers are set and the list holds two
-  // different numbers or more, one SameKey report instead of the shared codes.
-  std::vector<TReport> Reports() const;
+  // The problems (asked once, after the last number): every incorrect number, then every repeat,
+  // then each format's shared codes (in the order of KeyFormats), each kind in the order of its
+  // first line. When both jumpers are set and the list holds two different numbers or more, one
+  // SameKey report instead of the shared codes.
+  std::vector<TReport> Reports();
 
  private:
   struct TNumber {
-    std::uint64_t Hash;       // of its digits
     std::uint64_t FirstLine;  // where it was first written
-    std::size_t TextOffset;   // its first spelling, in spellings_
-    std::size_t TextSize;
+    std::string_view Text;    // as it was first written, in spellings_
     std::uint32_t Key;
   };
   struct TLine {
     std::uint32_t Number;  // index into numbers_
     std::uint64_t Line;
   };
+  // A correct number on its way into the table: its slot is fetched from
+  // memory while the numbers before it go in.
+  struct TPending {
+    std::uint64_t Line;
+    std::uint64_t Hash;
+    TNumberDigits Digits;
+    std::string Text;
+  };
+  static constexpr std::size_t Pipeline = 16;
 
-  std::string_view Spelling(const TNumber& number) const noexcept {
-    return std::string_view(spellings_).substr(number.TextOffset, number.TextSize);
-  }
-  // The index of the number with these digits, or numbers_.size() when there is none.
-  std::uint32_t Find(std::uint64_t hash, std::string_view digits) const noexcept;
+  std::size_t Home(std::uint64_t hash) const noexcept { return hash >> shift_; }
+  void Insert(const TPending& pending);
   void Grow();
   // Every line of each of numbers (ascending indices), ascending.
   std::vector<std::uint64_t> LinesOf(const std::vector<TLine>& repeats,
@@ -81,10 +100,15 @@ class TListCheck {
   bool jumper4_;
   bool jumper5_;
   std::uint64_t count_ = 0;
-  std::vector<TNumber> numbers_;  // in the order of their first lines
-  std::string spellings_;
-  // Open addressing: the hash's top 32 bits and the number's index + 1 (0: empty).
+  std::deque<TNumber> numbers_;  // in the order of their first lines
+  TTextStore spellings_;
+  // Open addressing, linear probing from the hash's top bits: the hash's top
+  // 32 bits and the number's index + 1 (0: empty).
   std::vector<std::uint64_t> slots_;
+  unsigned shift_;  // 64 less the bits of a slot's index
+  std::array<TPending, Pipeline> pending_;
+  std::size_t pendingFirst_ = 0;
+  std::size_t pendingCount_ = 0;
   std::vector<TLine> repeats_;  // the lines after a number's first
   std::vector<TReport> incorrect_;
 };

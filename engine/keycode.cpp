@@ -134,13 +134,18 @@ char* WriteHalf(char* out, std::uint32_t v, bool fiveDigits) noexcept {
   return out + count;
 }
 
+// Whether every byte of word is a decimal digit.
+bool AreEightDigits(std::uint64_t word) noexcept {
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0U;
+  return (word & high) == 0x3030303030303030U &&
+         ((word + 0x0606060606060606U) & high) == 0x3030303030303030U;
+}
+
 // The value of eight decimal digits, the first in the lowest byte of word
 // (as a little-endian load of the text puts it); nothing when a byte is not
 // a digit. Pairs, then fours, then the eight are combined by multiplying.
 std::optional<std::uint32_t> EightDigits(std::uint64_t word) noexcept {
-  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0U;
-  if ((word & high) != 0x3030303030303030U ||
-      ((word + 0x0606060606060606U) & high) != 0x3030303030303030U) {
+  if (!AreEightDigits(word)) {
     return std::nullopt;
   }
   word -= 0x3030303030303030U;
@@ -232,7 +237,19 @@ TDerivedKey DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set) n
 
 TNumberDigits ReadNumberDigits(std::string_view text) noexcept {
   TNumberDigits digits{{}, 0, false};
-  digits.Correct = ForEachDigit(ExaminedText(text), [&digits](char c) {
+  text = ExaminedText(text);
+  // Runs of eight digits at once, as DeriveKey takes them, the rest one by one.
+  while (text.size() >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data(), 8);
+    if (!AreEightDigits(word)) {
+      break;
+    }
+    std::memcpy(digits.Text.data() + digits.Size, text.data(), 8);
+    digits.Size += 8;
+    text.remove_prefix(8);
+  }
+  digits.Correct = ForEachDigit(text, [&digits](char c) {
     digits.Text[digits.Size++] = c;  // at most MaxNumberLength of them
   });
   if (!digits.Correct) {
