@@ -132,9 +132,10 @@ std::vector<TReport> TListCheck::Reports() {
   std::vector<TReport> reports = std::move(incorrect_);
 
   // The repeats, by number and then by line.
-  std::vector<TLine> repeats = repeats_;
-  std::stable_sort(repeats.begin(), repeats.end(),
-                   [](const TLine& a, const TLine& b) { return a.Number < b.Number; });
+  std::vector<TLine> repeats = std::move(repeats_);
+  std::sort(repeats.begin(), repeats.end(), [](const TLine& a, const TLine& b) {
+    return a.Number != b.Number ? a.Number < b.Number : a.Line < b.Line;
+  });
   for (auto it = repeats.begin(); it != repeats.end();) {
     const std::uint32_t index = it->Number;
     reports.push_back(
