@@ -1,18 +1,25 @@
-// The driver: every number through the engine and out through the printer.
+// The driver: every number through the engine and out through the printer,
+// or into a workbook; a residents' list row by row.
 #include "keycode_console.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "check_printers.h"
@@ -22,110 +29,456 @@
 #include "line_input.h"
 #include "list_check.h"
 #include "output.h"
+#include "output_file.h"
 #include "printers.h"
+#include "residents_list.h"
+#include "text_encoding.h"
 #include "text_escape.h"
+#include "workbook.h"
 
 namespace keycode::console {
 namespace {
 
-void Write(TOutput& output, std::string_view text) {
-  output.Commit(WriteText(output.Reserve(text.size()), text));
-}
+namespace fs = std::filesystem;
 
-// What each task does with the numbers, and the exit status it ends with
-// when all went well.
-class TTaskSink : public TLineSink {
- public:
-  virtual ~TTaskSink() = default;
-  virtual int Finish() = 0;
-
- protected:
-  TTaskSink() = default;
-  TTaskSink(const TTaskSink&) = default;
-  TTaskSink& operator=(const TTaskSink&) = default;
+// Ends the run with Status, after one line on err.
+struct TStop {
+  int Status;
+  std::string Message;
 };
 
-// Each number's codes.
-class TConsole final : public TTaskSink {
+std::string ErrnoText(int error) { return error != 0 ? std::strerror(error) : std::string(); }
+
+std::string WithReason(std::string what, std::string_view reason) {
+  return reason.empty() ? what : what + ": " + std::string(reason);
+}
+
+// The status, key and twelve codes: as many cells as the CSV has after the number.
+constexpr std::size_t CodeCells = 2 + 2 * KeyFormats.size();
+
+// Splits the CSV printer's text after a number (",status,key,...\r\n") into
+// its cells: none of them is ever quoted.
+std::array<std::string_view, CodeCells> SplitCodes(std::string_view text) {
+  text.remove_prefix(1);
+  text.remove_suffix(2);
+  std::array<std::string_view, CodeCells> cells;
+  for (std::string_view& cell : cells) {
+    const std::size_t comma = std::min(text.find(','), text.size());
+    cell = text.substr(0, comma);
+    text.remove_prefix(std::min(comma + 1, text.size()));
+  }
+  return cells;
+}
+
+// The CSV header's names: "number", "status", "key", "DS1990 hex", ...
+std::vector<std::string> CsvHeaderNames() {
+  std::string_view header = TPrinter(TFormat::Csv, false).Header();
+  header.remove_suffix(2);
+  std::vector<std::string> names;
+  for (std::size_t comma; (comma = header.find(',')) != std::string_view::npos;) {
+    names.emplace_back(header.substr(0, comma));
+    header.remove_prefix(comma + 1);
+  }
+  names.emplace_back(header);
+  return names;
+}
+
+std::string NotUtf8Message(std::size_t line) {
+  return "line " + std::to_string(line) +
+         " of the input is not UTF-8: for a workbook, name its encoding, e.g. --encoding "
+         "windows-1251";
+}
+
+// What a workbook's cell gets for a text of the input.
+std::string CellText(std::string_view text, lists::TEncoding encoding) {
+  return lists::ToUtf8(text, encoding);
+}
+
+// The numbers of the input, one a line, to the printer or the workbook.
+class TConsole final : public TLineSink {
  public:
-  TConsole(const TOptions& options, TOutput& output)
-      : jumper4_(options.Jumper4),
-        jumper5_(options.Jumper5),
+  TConsole(const TOptions& options, TOutput* output, TWorkbook* book)
+      : options_(options),
         printer_(options.Format, options.LeadingZeros),
-        output_(output) {
-    Write(output_, printer_.Header());
+        output_(output),
+        book_(book) {
+    const std::string_view header = printer_.Header();
+    if (output_ != nullptr && !header.empty()) {
+      output_->Commit(WriteText(output_->Reserve(header.size()), header));
+    }
   }
 
   // Computes and prints one number; false once the output has failed.
   bool Line(std::string_view number) override {
-    const TDerivedKey key = DeriveKey(number, jumper4_, jumper5_);
+    ++line_;
+    const TDerivedKey key = DeriveKey(number, options_.Jumper4, options_.Jumper5);
     anyIncorrect_ = anyIncorrect_ || !key.Correct;
-    output_.Commit(
-        printer_.Print(output_.Reserve(TPrinter::MaxLength(number.size())), number, key));
-    return output_.FlushIfFull();
+    if (book_ != nullptr) {
+      AddRow(number, key);
+      return true;
+    }
+    output_->Commit(
+        printer_.Print(output_->Reserve(TPrinter::MaxLength(number.size())), number, key));
+    return output_->FlushIfFull();
   }
-  bool BeforeWait() override { return output_.Deliver(); }
-  int Finish() override { return anyIncorrect_ ? esIncorrectNumber : esAllCorrect; }
+  bool BeforeWait() override { return output_ == nullptr || output_->Deliver(); }
+
+  bool AnyIncorrect() const { return anyIncorrect_; }
 
  private:
-  bool jumper4_;
-  bool jumper5_;
+  void AddRow(std::string_view number, TDerivedKey key) {
+    if (options_.Encoding == lists::TEncoding::Utf8 && !lists::IsUtf8(number)) {
+      throw TStop{esUsage, NotUtf8Message(line_)};
+    }
+    std::array<char, TPrinter::MaxLength(0)> codes;
+    const char* const end = printer_.PrintAfterNumber(codes.data(), key);
+    const auto split = SplitCodes({codes.data(), static_cast<std::size_t>(end - codes.data())});
+    const std::string numberCell = CellText(number, options_.Encoding);
+    std::array<std::string_view, 1 + CodeCells> cells;
+    cells[0] = numberCell;
+    std::copy(split.begin(), split.end(), cells.begin() + 1);
+    book_->AddRow(cells);
+  }
+
+  const TOptions& options_;
   TPrinter printer_;
-  TOutput& output_;
+  TOutput* output_;
+  TWorkbook* book_;
+  std::size_t line_ = 0;
   bool anyIncorrect_ = false;
 };
 
-// --check: the whole list first, then its problems.
-class TCheckTask final : public TTaskSink {
- public:
-  TCheckTask(const TOptions& options, TOutput& output)
-      : check_(options.Jumper4, options.Jumper5), format_(options.Format), output_(output) {}
+// Everything of stream, or of the file at path.
+std::string ReadAll(std::istream& in) {
+  std::string text;
+  std::streambuf* const source = in.rdbuf();
+  if (source == nullptr) {
+    return text;
+  }
+  std::array<char, 1 << 16> chunk;
+  for (std::streamsize got; (got = source->sgetn(chunk.data(), chunk.size())) > 0;) {
+    text.append(chunk.data(), static_cast<std::size_t>(got));
+  }
+  return text;
+}
 
-  bool Line(std::string_view number) override {
-    check_.Add(check_.Count() + 1, number);
+// A residents' list, read and checked whole before anything is written: its
+// header and chosen column, how many columns its widest row has, and that
+// every quote closes.
+struct TList {
+  std::string Text;
+  char Delimiter = ',';
+  std::vector<std::string> Header;  // in UTF-8
+  std::size_t Column = 0;
+  std::size_t Width = 0;
+};
+
+TList ReadList(const TOptions& options, std::istream& in) {
+  TList list;
+  if (options.FromInput()) {
+    try {
+      list.Text = ReadAll(in);
+    } catch (const std::ios_base::failure& failure) {
+      const std::error_code code = failure.code();
+      throw TStop{esIncomplete,
+                  WithReason("cannot read the input",
+                             code.category() == std::iostream_category() ? "" : code.message())};
+    }
+  } else {
+    const std::string& name = options.Numbers.front();
+    errno = 0;
+    std::ifstream file(fs::path(name), std::ios::binary);
+    if (!file) {
+      throw TStop{esIncomplete,
+                  WithReason("cannot read the list '" + name + "'", ErrnoText(errno))};
+    }
+    list.Text = ReadAll(file);
+    if (file.bad()) {
+      throw TStop{esIncomplete,
+                  WithReason("cannot read the list '" + name + "'", ErrnoText(errno))};
+    }
+  }
+  try {
+    lists::TListReader reader(list.Text, options.Delimiter);
+    list.Delimiter = reader.Delimiter();
+    lists::TRow row;
+    if (reader.Next(row)) {
+      for (const std::string& cell : row.Cells) {
+        list.Header.push_back(CellText(cell, options.Encoding));
+      }
+      list.Width = row.Cells.size();
+    }
+    list.Column = lists::FindColumn(list.Header, lists::TColumnChoice::Parse(*options.Column));
+    while (reader.Next(row)) {
+      list.Width = std::max(list.Width, row.Cells.size());
+    }
+  } catch (const lists::TBadColumn& bad) {
+    throw TStop{esUsage, bad.what()};
+  } catch (const lists::TUnclosedQuote& unclosed) {
+    throw TStop{esIncomplete, unclosed.what()};
+  }
+  if (options.Workbook && options.Encoding == lists::TEncoding::Utf8 && !lists::IsUtf8(list.Text)) {
+    throw TStop{esUsage,
+                "the list is not UTF-8: for a workbook, name its encoding, e.g. "
+                "--encoding windows-1251"};
+  }
+  return list;
+}
+
+// The list's rows, each with its own cells, then its number's results: as
+// CSV in the list's own bytes, as JSON Lines, as a table, or into a workbook.
+class TListConsole {
+ public:
+  TListConsole(const TOptions& options, const TList& list, TOutput* output, TWorkbook* book)
+      : options_(options),
+        list_(list),
+        printer_(options.Format, options.LeadingZeros),
+        output_(output),
+        book_(book) {}
+
+  // false once the output has failed.
+  bool Run() {
+    lists::TListReader reader(list_.Text, list_.Delimiter);
+    lists::TRow row;
+    reader.Next(row);
+    if (output_ != nullptr && options_.Format == TFormat::Csv) {
+      PrintCsvHeader(reader.ByteOrderMark(), row);
+    }
+    while (reader.Next(row)) {
+      const std::string_view number =
+          list_.Column < row.Cells.size() ? std::string_view(row.Cells[list_.Column]) : "";
+      const TDerivedKey key = DeriveKey(number, options_.Jumper4, options_.Jumper5);
+      anyIncorrect_ = anyIncorrect_ || !key.Correct;
+      if (book_ != nullptr) {
+        AddRow(row, key);
+        continue;
+      }
+      switch (options_.Format) {
+        case TFormat::Csv:
+          PrintCsv(row, key);
+          break;
+        case TFormat::Json:
+          PrintJson(row, key);
+          break;
+        case TFormat::Table:
+          output_->Commit(
+              printer_.Print(output_->Reserve(TPrinter::MaxLength(number.size())), number, key));
+          break;
+      }
+      if (!output_->FlushIfFull()) {
+        return false;
+      }
+    }
     return true;
   }
-  bool BeforeWait() override { return true; }
+
+  bool AnyIncorrect() const { return anyIncorrect_; }
+
+ private:
+  // Delimiters for the cells a row lacks, so that its codes stand under
+  // their headers.
+  char* Pad(char* out, const lists::TRow& row) const {
+    for (std::size_t cell = row.Cells.size(); cell < list_.Width; ++cell) {
+      *out++ = list_.Delimiter;
+    }
+    return out;
+  }
+
+  // The CSV's text after a number, with the list's delimiter and line end.
+  char* WithListsDelimiter(char* begin, char* end, std::string_view lineEnd) const {
+    end -= 2;  // "\r\n"
+    std::replace(begin, end, ',', list_.Delimiter);
+    return WriteText(end, lineEnd);
+  }
+
+  void PrintCsvHeader(std::string_view bom, const lists::TRow& header) {
+    const std::string_view names = printer_.Header().substr(std::string_view("number").size());
+    char* out = output_->Reserve(bom.size() + header.Bytes.size() + list_.Width + names.size() +
+                                 header.LineEnd.size());
+    out = WriteText(out, bom);
+    out = Pad(WriteText(out, header.Bytes), header);
+    char* const start = out;
+    out = WriteText(out, names);
+    output_->Commit(WithListsDelimiter(start, out, header.LineEnd));
+  }
+
+  void PrintCsv(const lists::TRow& row, TDerivedKey key) {
+    char* out = output_->Reserve(row.Bytes.size() + list_.Width + TPrinter::MaxLength(0));
+    out = Pad(WriteText(out, row.Bytes), row);
+    char* const start = out;
+    out = printer_.PrintAfterNumber(out, key);
+    output_->Commit(WithListsDelimiter(start, out, row.LineEnd));
+  }
+
+  void PrintJson(const lists::TRow& row, TDerivedKey key) {
+    std::size_t size = TPrinter::MaxLength(0);
+    std::vector<std::string> texts;
+    texts.reserve(row.Cells.size());
+    for (std::size_t cell = 0; cell < row.Cells.size(); ++cell) {
+      texts.push_back(CellText(row.Cells[cell], options_.Encoding));
+      size += MaxEscapedLength(Name(cell).size()) + MaxEscapedLength(texts.back().size()) + 2;
+    }
+    char* out = output_->Reserve(size);
+    *out++ = '{';
+    for (std::size_t cell = 0; cell < texts.size(); ++cell) {
+      if (cell != 0) {
+        *out++ = ',';
+      }
+      out = WriteJsonString(out, Name(cell));
+      *out++ = ':';
+      out = WriteJsonString(out, texts[cell]);
+    }
+    output_->Commit(printer_.PrintAfterNumber(out, key));
+  }
+
+  // A cell's name: its header's, or its column's number past the header's last.
+  std::string Name(std::size_t cell) const {
+    return cell < list_.Header.size() ? list_.Header[cell] : std::to_string(cell + 1);
+  }
+
+  void AddRow(const lists::TRow& row, TDerivedKey key) {
+    std::vector<std::string> texts;
+    texts.reserve(row.Cells.size());
+    for (const std::string& cell : row.Cells) {
+      texts.push_back(CellText(cell, options_.Encoding));
+    }
+    std::vector<std::string_view> cells(texts.begin(), texts.end());
+    cells.resize(list_.Width);
+    std::array<char, TPrinter::MaxLength(0)> codes;
+    const char* const end = printer_.PrintAfterNumber(codes.data(), key);
+    const auto split = SplitCodes({codes.data(), static_cast<std::size_t>(end - codes.data())});
+    cells.insert(cells.end(), split.begin(), split.end());
+    book_->AddRow(cells);
+  }
+
+  const TOptions& options_;
+  const TList& list_;
+  TPrinter printer_;
+  TOutput* output_;
+  TWorkbook* book_;
+  bool anyIncorrect_ = false;
+};
+
+// What --check and --find do with the numbers, and with the end of them:
+// text to the output, or rows to the workbook.
+class TListTask {
+ public:
+  TListTask(const TOptions& options, TOutput* output, TWorkbook* book)
+      : options_(options), output_(output), book_(book) {}
+  virtual ~TListTask() = default;
+  TListTask(const TListTask&) = delete;
+  TListTask& operator=(const TListTask&) = delete;
+
+  // One number, on its line (or row); false once the output has failed.
+  virtual bool Number(std::uint64_t line, std::string_view number) = 0;
+  // The exit status, once every number is in.
+  virtual int Finish() = 0;
+
+  bool Deliver() { return output_ == nullptr || output_->Deliver(); }
+
+ protected:
+  // The number as a workbook's cell or a JSON string takes it: in UTF-8.
+  std::string Utf8(std::string_view number) const {
+    if (options_.Encoding == lists::TEncoding::Utf8) {
+      if (book_ != nullptr && !lists::IsUtf8(number)) {
+        throw TStop{esUsage,
+                    "the input is not UTF-8: for a workbook, name its encoding, e.g. "
+                    "--encoding windows-1251"};
+      }
+      return std::string(number);
+    }
+    return CellText(number, options_.Encoding);
+  }
+  void Write(std::string_view text) {
+    output_->Commit(WriteText(output_->Reserve(text.size()), text));
+  }
+  void AddRow(const std::vector<std::string>& cells) {
+    const std::vector<std::string_view> views(cells.begin(), cells.end());
+    book_->AddRow(views);
+  }
+  checks::TLineKind Kind() const {
+    return options_.Column ? checks::TLineKind::Row : checks::TLineKind::Line;
+  }
+
+  const TOptions& options_;
+  TOutput* output_;
+  TWorkbook* book_;
+};
+
+// --check: the whole list first, then its problems.
+class TCheckTask final : public TListTask {
+ public:
+  TCheckTask(const TOptions& options, TOutput* output, TWorkbook* book)
+      : TListTask(options, output, book), check_(options.Jumper4, options.Jumper5) {}
+
+  static std::vector<std::string> Header(const TOptions& options) {
+    return checks::ReportHeader(options.Column ? checks::TLineKind::Row : checks::TLineKind::Line);
+  }
+
+  bool Number(std::uint64_t line, std::string_view number) override {
+    check_.Add(line, Utf8(number));
+    return true;
+  }
   int Finish() override {
     const std::vector<checks::TReport> reports = check_.Reports();
-    Write(output_, checks::PrintReports(format_, checks::TLineKind::Line, reports, check_.Count()));
+    if (book_ != nullptr) {
+      for (const checks::TReport& report : reports) {
+        AddRow(checks::ReportCells(report));
+      }
+    } else {
+      Write(checks::PrintReports(options_.Format, Kind(), reports, check_.Count()));
+    }
     return reports.empty() ? esNoProblem : esListProblem;
   }
 
  private:
   checks::TListCheck check_;
-  TFormat format_;
-  TOutput& output_;
 };
 
 // --find: each number that gives the code, as it comes.
-class TFindTask final : public TTaskSink {
+class TFindTask final : public TListTask {
  public:
-  TFindTask(const TOptions& options, TOutput& output)
-      : finder_(options.CodeReadings, Settings(options)),
-        printer_(options.Format, checks::TLineKind::Line, options.LeadingZeros, options.AnyJumpers),
-        code_(options.Code),
-        output_(output) {
-    Write(output_, printer_.Header());
+  TFindTask(const TOptions& options, TOutput* output, TWorkbook* book)
+      : TListTask(options, output, book),
+        finder_(options.CodeReadings, Settings(options)),
+        printer_(Printer(options)) {
+    if (output_ != nullptr) {
+      Write(printer_.Header());
+    }
   }
 
-  bool Line(std::string_view number) override {
-    ++line_;
+  static std::vector<std::string> Header(const TOptions& options) {
+    return Printer(options).HeaderCells();
+  }
+
+  bool Number(std::uint64_t line, std::string_view number) override {
     const std::vector<checks::TCodeMatch> matches = finder_.Matches(number);
     if (matches.empty()) {
       return true;
     }
     found_ = true;
-    Write(output_, printer_.Print(line_, number, matches));
-    return output_.FlushIfFull();
+    if (book_ != nullptr) {
+      const std::string text = Utf8(number);
+      for (const checks::TCodeMatch& match : matches) {
+        AddRow(printer_.Cells(line, text, match));
+      }
+      return true;
+    }
+    Write(printer_.Print(line, options_.Format == TFormat::Csv ? number : Utf8(number), matches));
+    return output_->FlushIfFull();
   }
-  bool BeforeWait() override { return output_.Deliver(); }
   int Finish() override {
-    Write(output_, printer_.Footer(found_, code_));
+    if (output_ != nullptr) {
+      Write(printer_.Footer(found_, options_.Code));
+    }
     return found_ ? esFound : esNotFound;
   }
 
  private:
+  static checks::TFoundPrinter Printer(const TOptions& options) {
+    return {options.Format, options.Column ? checks::TLineKind::Row : checks::TLineKind::Line,
+            options.LeadingZeros, options.AnyJumpers};
+  }
   static std::vector<checks::TJumperSetting> Settings(const TOptions& options) {
     if (options.AnyJumpers) {
       return {std::begin(checks::AllJumperSettings), std::end(checks::AllJumperSettings)};
@@ -135,75 +488,299 @@ class TFindTask final : public TTaskSink {
 
   checks::TCodeFinder finder_;
   checks::TFoundPrinter printer_;
-  std::string code_;
-  TOutput& output_;
-  std::uint64_t line_ = 0;
   bool found_ = false;
 };
 
-std::unique_ptr<TTaskSink> MakeTask(const TOptions& options, TOutput& output) {
-  switch (options.Task) {
-    case TTask::Check:
-      return std::make_unique<TCheckTask>(options, output);
-    case TTask::Find:
-      return std::make_unique<TFindTask>(options, output);
-    case TTask::Codes:
-      break;
+// The lines of a stream, counted, to a task.
+class TTaskLines final : public TLineSink {
+ public:
+  explicit TTaskLines(TListTask& task) : task_(task) {}
+  bool Line(std::string_view line) override { return task_.Number(++line_, line); }
+  bool BeforeWait() override { return task_.Deliver(); }
+
+ private:
+  TListTask& task_;
+  std::uint64_t line_ = 0;
+};
+
+// Copies the file at path to out.
+void CopyFile(const fs::path& path, std::ostream& out) {
+  std::ifstream file(path, std::ios::binary);
+  std::array<char, 1 << 16> chunk;
+  while (file && out) {
+    file.read(chunk.data(), chunk.size());
+    out.write(chunk.data(), file.gcount());
   }
-  return std::make_unique<TConsole>(options, output);
+  if (file.bad()) {
+    throw TWorkbookError(WithReason("cannot read the workbook back", ErrnoText(errno)));
+  }
 }
 
-void ReportIoError(std::ostream& err, std::string_view what, std::string_view reason) {
-  err << ProgramName << ": " << what;
-  if (!reason.empty()) {
-    err << ": " << reason;
+// A scratch file removed when done with.
+class TScratchFile {
+ public:
+  TScratchFile() : path_(CreateUniqueFile(fs::temp_directory_path(), "zorvel-keycode-", ".xlsx")) {}
+  ~TScratchFile() {
+    std::error_code ignored;
+    fs::remove(path_, ignored);
   }
-  err << '\n';
-}
+  TScratchFile(const TScratchFile&) = delete;
+  TScratchFile& operator=(const TScratchFile&) = delete;
+  const fs::path& Path() const { return path_; }
 
-std::string ErrnoText(int error) { return error != 0 ? std::strerror(error) : std::string(); }
+ private:
+  fs::path path_;
+};
+
+// One run over the parsed options.
+class TRun {
+ public:
+  TRun(const TOptions& options, std::istream& in, std::ostream& out)
+      : options_(options), in_(in), out_(out) {}
+
+  int Run() {
+    if (options_.Column) {
+      list_ = ReadList(options_, in_);
+    }
+    if (!options_.OutputPath.empty()) {
+      try {
+        file_.emplace(fs::path(options_.OutputPath));
+      } catch (const fs::filesystem_error& error) {
+        throw TStop{esIncomplete, WriteFailure(error.code().message())};
+      }
+    }
+    const int status = options_.Workbook ? RunWorkbook() : RunText();
+    if (file_) {
+      try {
+        file_->Commit();
+      } catch (const fs::filesystem_error& error) {
+        throw TStop{esIncomplete, WriteFailure(error.code().message())};
+      }
+    }
+    return status;
+  }
+
+ private:
+  std::unique_ptr<TListTask> MakeTask(TOutput* output, TWorkbook* book) const {
+    if (options_.Task == TTask::Check) {
+      return std::make_unique<TCheckTask>(options_, output, book);
+    }
+    return std::make_unique<TFindTask>(options_, output, book);
+  }
+
+  // Every number to task: the list's rows, the input's lines or the
+  // arguments; false once the output has failed.
+  bool Feed(TListTask& task) {
+    if (list_) {
+      lists::TListReader reader(list_->Text, list_->Delimiter);
+      lists::TRow row;
+      reader.Next(row);  // the header
+      while (reader.Next(row)) {
+        const std::string_view number =
+            list_->Column < row.Cells.size() ? std::string_view(row.Cells[list_->Column]) : "";
+        if (!task.Number(row.Number, number)) {
+          return false;
+        }
+      }
+    } else if (options_.FromInput()) {
+      TTaskLines lines(task);
+      ReadLines(in_, lines);
+    } else {
+      std::uint64_t line = 0;
+      for (const std::string& number : options_.Numbers) {
+        if (!task.Number(++line, number)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  std::string WriteFailure(std::string_view reason) const {
+    return WithReason(options_.OutputPath.empty() ? std::string("cannot write the output")
+                                                  : "cannot write '" + options_.OutputPath + "'",
+                      reason);
+  }
+
+  int RunText() {
+    std::ofstream stream;
+    if (file_) {
+      errno = 0;
+      stream.open(file_->WritePath(), std::ios::binary | std::ios::trunc);
+      if (!stream) {
+        throw TStop{esIncomplete, WriteFailure(ErrnoText(errno))};
+      }
+    }
+    std::ostream& target = file_ ? stream : out_;
+    TOutput output(target);
+    bool anyIncorrect = false;
+    bool written = true;
+    int status = esAllCorrect;
+    if (options_.Task != TTask::Codes) {
+      const std::unique_ptr<TListTask> task = MakeTask(&output, nullptr);
+      try {
+        written = Feed(*task);
+      } catch (const std::ios_base::failure& failure) {
+        output.Deliver();
+        const std::error_code code = failure.code();
+        throw TStop{esIncomplete,
+                    WithReason("cannot read the input",
+                               code.category() == std::iostream_category() ? "" : code.message())};
+      }
+      if (written && !output.Failed()) {
+        status = task->Finish();
+      }
+    } else if (list_) {
+      TListConsole console(options_, *list_, &output, nullptr);
+      written = console.Run();
+      anyIncorrect = console.AnyIncorrect();
+    } else {
+      TConsole console(options_, &output, nullptr);
+      if (options_.FromInput()) {
+        try {
+          ReadLines(in_, console);
+        } catch (const std::ios_base::failure& failure) {
+          output.Deliver();
+          const std::error_code code = failure.code();
+          throw TStop{
+              esIncomplete,
+              WithReason("cannot read the input",
+                         code.category() == std::iostream_category() ? "" : code.message())};
+        }
+      } else {
+        for (const std::string& number : options_.Numbers) {
+          if (!console.Line(number)) {
+            break;
+          }
+        }
+      }
+      anyIncorrect = console.AnyIncorrect();
+    }
+    if (options_.Task == TTask::Codes) {
+      status = anyIncorrect ? esIncorrectNumber : esAllCorrect;
+    }
+    if (!output.Deliver() || !written) {
+      throw TStop{esIncomplete, WriteFailure(ErrnoText(output.Error()))};
+    }
+    if (file_) {
+      errno = 0;
+      stream.close();
+      if (!stream) {
+        throw TStop{esIncomplete, WriteFailure(ErrnoText(errno))};
+      }
+    }
+    return status;
+  }
+
+  int RunWorkbook() {
+    // Into the temporary file beside -o's, or into a scratch file that is
+    // then copied to the output.
+    std::optional<TScratchFile> scratch;
+    if (!file_ || file_->Direct()) {
+      try {
+        scratch.emplace();
+      } catch (const fs::filesystem_error& error) {
+        throw TStop{esIncomplete, WithReason("cannot make a scratch file for the workbook",
+                                             error.code().message())};
+      }
+    }
+    const fs::path& path = scratch ? scratch->Path() : file_->WritePath();
+    bool anyIncorrect = false;
+    int status = esAllCorrect;
+    try {
+      std::vector<std::string> header = CsvHeaderNames();
+      if (options_.Task == TTask::Check) {
+        header = TCheckTask::Header(options_);
+      } else if (options_.Task == TTask::Find) {
+        header = TFindTask::Header(options_);
+      } else if (list_) {
+        header.erase(header.begin());  // the number stays in the list's own column
+        std::vector<std::string> own = list_->Header;
+        own.resize(list_->Width);
+        header.insert(header.begin(), own.begin(), own.end());
+      }
+      TWorkbook book(path.string(), std::move(header));
+      if (options_.Task != TTask::Codes) {
+        const std::unique_ptr<TListTask> task = MakeTask(nullptr, &book);
+        Feed(*task);
+        status = task->Finish();
+      } else if (list_) {
+        TListConsole console(options_, *list_, nullptr, &book);
+        console.Run();
+        anyIncorrect = console.AnyIncorrect();
+      } else {
+        TConsole console(options_, nullptr, &book);
+        if (options_.FromInput()) {
+          ReadLines(in_, console);
+        } else {
+          for (const std::string& number : options_.Numbers) {
+            console.Line(number);
+          }
+        }
+        anyIncorrect = console.AnyIncorrect();
+      }
+      if (options_.Task == TTask::Codes) {
+        status = anyIncorrect ? esIncorrectNumber : esAllCorrect;
+      }
+      book.Close();
+      if (scratch) {
+        std::ofstream stream;
+        if (file_) {
+          stream.open(file_->WritePath(), std::ios::binary);
+        }
+        std::ostream& target = file_ ? stream : out_;
+        errno = 0;
+        CopyFile(scratch->Path(), target);
+        target.flush();
+        if (!target) {
+          throw TStop{esIncomplete, WriteFailure(ErrnoText(errno))};
+        }
+      }
+    } catch (const std::ios_base::failure& failure) {
+      const std::error_code code = failure.code();
+      throw TStop{esIncomplete,
+                  WithReason("cannot read the input",
+                             code.category() == std::iostream_category() ? "" : code.message())};
+    } catch (const TWorkbookError& error) {
+      throw TStop{esIncomplete, WriteFailure(error.what())};
+    }
+    return status;
+  }
+
+  const TOptions& options_;
+  std::istream& in_;
+  std::ostream& out_;
+  std::optional<TList> list_;
+  std::optional<TOutputFile> file_;
+};
 
 }  // namespace
 
 int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, bool outIsTerminal) {
   try {
     const TParsed parsed = ParseCommandLine(argc, argv, out, err);
     if (!parsed.Options) {
       out.flush();
       if (!out) {
-        ReportIoError(err, "cannot write the output", ErrnoText(errno));
+        err << ProgramName << ": " << WithReason("cannot write the output", ErrnoText(errno))
+            << '\n';
         return esIncomplete;
       }
       return parsed.Status;
     }
     const TOptions& options = *parsed.Options;
-
-    TOutput output(out);
-    const std::unique_ptr<TTaskSink> task = MakeTask(options, output);
-    if (options.FromInput()) {
-      try {
-        ReadLines(in, *task);
-      } catch (const std::ios_base::failure& failure) {
-        output.Deliver();
-        const std::error_code code = failure.code();
-        ReportIoError(err, "cannot read the input",
-                      code.category() == std::iostream_category() ? "" : code.message());
-        return esIncomplete;
-      }
-    } else {
-      for (const std::string& number : options.Numbers) {
-        if (!task->Line(number)) {
-          break;
-        }
-      }
+    if (options.Workbook && options.OutputPath.empty() && outIsTerminal) {
+      err << ProgramName
+          << ": a workbook is not for a terminal: write it with -o FILE, or redirect the output\n";
+      return esUsage;
     }
-    const int status = output.Failed() ? esIncomplete : task->Finish();
-    if (!output.Deliver()) {
-      ReportIoError(err, "cannot write the output", ErrnoText(output.Error()));
-      return esIncomplete;
+    try {
+      return TRun(options, in, out).Run();
+    } catch (const TStop& stop) {
+      err << ProgramName << ": " << stop.Message << '\n';
+      return stop.Status;
     }
-    return status;
   } catch (const std::bad_alloc&) {
     err << ProgramName << ": out of memory\n";
     return esIncomplete;

@@ -15,6 +15,8 @@
 
 #ifdef __linux__
 #include <fcntl.h>
+#endif
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -38,7 +40,12 @@ int Run(int argc, const char* const* argv) {
   // Buffered streams of their own, not synchronised with C stdio.
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
-  return keycode::console::RunConsole(argc, argv, std::cin, std::cout, std::cerr);
+#ifdef _WIN32
+  const bool terminal = _isatty(_fileno(stdout)) != 0;
+#else
+  const bool terminal = isatty(STDOUT_FILENO) != 0;
+#endif
+  return keycode::console::RunConsole(argc, argv, std::cin, std::cout, std::cerr, terminal);
 }
 
 }  // namespace

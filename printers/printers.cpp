@@ -273,6 +273,21 @@ char* TPrinter::Print(char* out, std::string_view number, TDerivedKey key) {
   return out;
 }
 
+char* TPrinter::PrintAfterNumber(char* out, TDerivedKey key) {
+  if (key.Correct) {
+    codes_.Render(key.Key, leadingZeros_);
+  }
+  switch (format_) {
+    case TFormat::Table:
+      return out;
+    case TFormat::Csv:
+      return PrintCsvAfterNumber(out, key.Correct);
+    case TFormat::Json:
+      return PrintJsonAfterNumber(out, key.Correct);
+  }
+  return out;
+}
+
 // Number "+71234567890": key 95E93ED2
 //   DS1990 mode:  95.E9.3E.D2     38377.16082
 //   ...
@@ -309,6 +324,10 @@ char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
 char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
   out = IsExaminedWhole(number, correct) && !CsvEndsNeedQuotes(number) ? WriteText(out, number)
                                                                        : WriteCsvField(out, number);
+  return PrintCsvAfterNumber(out, correct);
+}
+
+char* TPrinter::PrintCsvAfterNumber(char* out, bool correct) {
   *out++ = ',';
   if (!correct) {
     out = WriteCsvField(out, IncorrectNumberText);
@@ -332,6 +351,10 @@ char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
 char* TPrinter::PrintJson(char* out, std::string_view number, bool correct) {
   out = WriteText(out, "{\"number\":");
   out = IsExaminedWhole(number, correct) ? WriteQuoted(out, number) : WriteJsonString(out, number);
+  return PrintJsonAfterNumber(out, correct);
+}
+
+char* TPrinter::PrintJsonAfterNumber(char* out, bool correct) {
   if (!correct) {
     out = WriteText(out, ",\"status\":\"");
     out = WriteText(out, IncorrectNumberText);

@@ -79,11 +79,18 @@ class TPrinter {
   // the end of what it wrote.
   char* Print(char* out, std::string_view number, TDerivedKey key);
 
+  // What Print writes after the number in CSV or JSON, to the line's end:
+  // ",status,key,DS1990 hex,...\r\n" or ",\"status\":...}\n" (room for
+  // MaxLength(0)). For a residents' list, whose row's own cells come first.
+  char* PrintAfterNumber(char* out, TDerivedKey key);
+
  private:
   // Each writes the codes last rendered, when the number is correct.
   char* PrintTable(char* out, std::string_view number, bool correct);
   char* PrintCsv(char* out, std::string_view number, bool correct);
   char* PrintJson(char* out, std::string_view number, bool correct);
+  char* PrintCsvAfterNumber(char* out, bool correct);
+  char* PrintJsonAfterNumber(char* out, bool correct);
 
   TFormat format_;
   bool leadingZeros_;
