@@ -80,8 +80,8 @@ void TListCheck::Insert(const TPending& pending) {
   }
   const auto index = static_cast<std::uint32_t>(numbers_.size());
   slots_[at] = tag | (index + 1U);
-  numbers_.push_back({pending.Line, spellings_.Add(pending.Text),
-                      DeriveKey(pending.Digits.Digits(), jumper4_, jumper5_).Key});
+  numbers_.push_back({pending.Line, spellings_.Add(pending.Text())});
+  keys_.push_back(DeriveKey(pending.Digits.Digits(), jumper4_, jumper5_).Key);
   // Kept at most half full, so that a search meets an empty slot soon.
   if (2 * numbers_.size() > slots_.size()) {
     Grow();
@@ -104,7 +104,12 @@ void TListCheck::Add(std::uint64_t line, std::string_view number) {
   pending.Line = line;
   pending.Hash = std::hash<std::string_view>{}(digits.Digits());
   pending.Digits = digits;
-  pending.Text.assign(number);
+  pending.Size = number.size();
+  if (number.size() <= pending.Short.size()) {
+    std::copy(number.begin(), number.end(), pending.Short.begin());
+  } else {
+    pending.Long.assign(number);
+  }
   __builtin_prefetch(&slots_[Home(pending.Hash)]);
 }
 
@@ -170,14 +175,14 @@ std::vector<TReport> TListCheck::Reports() {
     std::vector<std::uint64_t> seen(std::size_t{1} << FilterBits >> 6);
     std::vector<std::uint64_t> again(seen.size());
     const auto bucket = [](std::uint32_t key) { return MaskToWidth(key, FilterBits); };
-    for (const TNumber& number : numbers_) {
-      const std::uint64_t at = bucket(number.Key);
+    for (const std::uint32_t key : keys_) {
+      const std::uint64_t at = bucket(key);
       const std::uint64_t bit = std::uint64_t{1} << (at & 63U);
       again[at >> 6] |= seen[at >> 6] & bit;
       seen[at >> 6] |= bit;
     }
     for (std::uint32_t index = 0; index < numbers_.size(); ++index) {
-      const std::uint64_t at = bucket(numbers_[index].Key);
+      const std::uint64_t at = bucket(keys_[index]);
       if ((again[at >> 6] >> (at & 63U) & 1U) != 0) {
         candidates.push_back(index);
       }
@@ -208,7 +213,7 @@ std::vector<TReport> TListCheck::Reports() {
     // the order of their first lines.
     codes.clear();
     for (const std::uint32_t index : candidates) {
-      codes.push_back((MaskToWidth(numbers_[index].Key, bits) << 32) | index);
+      codes.push_back((MaskToWidth(keys_[index], bits) << 32) | index);
     }
     std::sort(codes.begin(), codes.end());
     std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> groups;  // by first index
@@ -233,7 +238,7 @@ std::vector<TReport> TListCheck::Reports() {
                              {},
                              spellings(members),
                              row,
-                             MaskToWidth(numbers_[first].Key, bits)});
+                             MaskToWidth(keys_[first], bits)});
     }
   }
   for (std::vector<TReport>& format : shared) {

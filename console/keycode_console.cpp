@@ -377,17 +377,19 @@ class TListTask {
   bool Deliver() { return output_ == nullptr || output_->Deliver(); }
 
  protected:
-  // The number as a workbook's cell or a JSON string takes it: in UTF-8.
-  std::string Utf8(std::string_view number) const {
+  // The number as a workbook's cell or a JSON string takes it: in UTF-8
+  // (valid until the next call).
+  std::string_view Utf8(std::string_view number) {
     if (options_.Encoding == lists::TEncoding::Utf8) {
       if (book_ != nullptr && !lists::IsUtf8(number)) {
         throw TStop{esUsage,
                     "the input is not UTF-8: for a workbook, name its encoding, e.g. "
                     "--encoding windows-1251"};
       }
-      return std::string(number);
+      return number;
     }
-    return CellText(number, options_.Encoding);
+    converted_ = CellText(number, options_.Encoding);
+    return converted_;
   }
   void Write(std::string_view text) {
     output_->Commit(WriteText(output_->Reserve(text.size()), text));
@@ -403,6 +405,7 @@ class TListTask {
   const TOptions& options_;
   TOutput* output_;
   TWorkbook* book_;
+  std::string converted_;
 };
 
 // --check: the whole list first, then its problems.
@@ -458,7 +461,7 @@ class TFindTask final : public TListTask {
     }
     found_ = true;
     if (book_ != nullptr) {
-      const std::string text = Utf8(number);
+      const std::string_view text = Utf8(number);
       for (const checks::TCodeMatch& match : matches) {
         AddRow(printer_.Cells(line, text, match));
       }
