@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <functional>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -26,11 +25,27 @@ constexpr unsigned FilterBits = [] {
   return bits;
 }();
 
+// A hash of a number's digits in 64 bits on every platform (std::hash has
+// 32 on a 32-bit one, as WebAssembly is): FNV-1a over the digits, then
+// MurmurHash3's finish, which spreads every bit into the top ones that
+// choose the slot.
+std::uint64_t DigitsHash(std::string_view digits) noexcept {
+  std::uint64_t hash = 0xCBF29CE484222325U;
+  for (const char c : digits) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3U;
+  }
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDU;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53U;
+  return hash ^ (hash >> 33);
+}
+
 }  // namespace
 
 std::string_view TTextStore::Add(std::string_view text) {
   if (blocks_.empty() || BlockSize - used_ < text.size()) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(BlockSize, text.size())));
+    blocks_.emplace_back(new char[std::max(BlockSize, text.size())]);  // left unset
     used_ = 0;
   }
   char* const at = blocks_.back().get() + used_;
@@ -53,7 +68,7 @@ void TListCheck::Grow() {
   const std::size_t mask = slots.size() - 1;
   for (const std::uint64_t slot : slots_) {
     if (slot != 0) {
-      std::size_t at = slot >> shift;  // the tag is the hash's top half
+      auto at = static_cast<std::size_t>(slot >> shift);  // the tag is the hash's top half
       while (slots[at] != 0) {
         at = (at + 1) & mask;
       }
@@ -102,7 +117,7 @@ void TListCheck::Add(std::uint64_t line, std::string_view number) {
   }
   TPending& pending = pending_[(pendingFirst_ + pendingCount_++) % Pipeline];
   pending.Line = line;
-  pending.Hash = std::hash<std::string_view>{}(digits.Digits());
+  pending.Hash = DigitsHash(digits.Digits());
   pending.Digits = digits;
   pending.Size = number.size();
   if (number.size() <= pending.Short.size()) {
@@ -176,13 +191,13 @@ std::vector<TReport> TListCheck::Reports() {
     std::vector<std::uint64_t> again(seen.size());
     const auto bucket = [](std::uint32_t key) { return MaskToWidth(key, FilterBits); };
     for (const std::uint32_t key : keys_) {
-      const std::uint64_t at = bucket(key);
+      const auto at = static_cast<std::size_t>(bucket(key));
       const std::uint64_t bit = std::uint64_t{1} << (at & 63U);
       again[at >> 6] |= seen[at >> 6] & bit;
       seen[at >> 6] |= bit;
     }
     for (std::uint32_t index = 0; index < numbers_.size(); ++index) {
-      const std::uint64_t at = bucket(keys_[index]);
+      const auto at = static_cast<std::size_t>(bucket(keys_[index]));
       if ((again[at >> 6] >> (at & 63U) & 1U) != 0) {
         candidates.push_back(index);
       }
