@@ -50,7 +50,8 @@ if(EMSCRIPTEN)
     # file wants the Windows resources that the Debian tarball leaves out).
     BUILD_IN_SOURCE ON
     CONFIGURE_COMMAND
-      ${CMAKE_COMMAND} -E env CC=${CMAKE_C_COMPILER} AR=${CMAKE_AR} "CFLAGS=${_xlsx_c_flags}"
+      ${CMAKE_COMMAND} -E env CC=${CMAKE_C_COMPILER} AR=${CMAKE_AR} RANLIB=${CMAKE_RANLIB}
+                              "CFLAGS=${_xlsx_c_flags}"
       <SOURCE_DIR>/configure --static --prefix=<INSTALL_DIR>
     BUILD_COMMAND make libz.a
     INSTALL_COMMAND make install

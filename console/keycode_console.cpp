@@ -34,6 +34,7 @@
 #include "keycode.h"
 #include "line_input.h"
 #include "list_check.h"
+#include "list_workbook.h"
 #include "output.h"
 #include "output_file.h"
 #include "printers.h"
@@ -57,36 +58,6 @@ std::string ErrnoText(int error) { return error != 0 ? std::strerror(error) : st
 
 std::string WithReason(std::string what, std::string_view reason) {
   return reason.empty() ? what : what + ": " + std::string(reason);
-}
-
-// The status, key and twelve codes: as many cells as the CSV has after the number.
-constexpr std::size_t CodeCells = 2 + 2 * KeyFormats.size();
-
-// Splits the CSV printer's text after a number (",status,key,...\r\n") into
-// its cells: none of them is ever quoted.
-std::array<std::string_view, CodeCells> SplitCodes(std::string_view text) {
-  text.remove_prefix(1);
-  text.remove_suffix(2);
-  std::array<std::string_view, CodeCells> cells;
-  for (std::string_view& cell : cells) {
-    const std::size_t comma = std::min(text.find(','), text.size());
-    cell = text.substr(0, comma);
-    text.remove_prefix(std::min(comma + 1, text.size()));
-  }
-  return cells;
-}
-
-// The CSV header's names: "number", "status", "key", "DS1990 hex", ...
-std::vector<std::string> CsvHeaderNames() {
-  std::string_view header = TPrinter(TFormat::Csv, false).Header();
-  header.remove_suffix(2);
-  std::vector<std::string> names;
-  for (std::size_t comma; (comma = header.find(',')) != std::string_view::npos;) {
-    names.emplace_back(header.substr(0, comma));
-    header.remove_prefix(comma + 1);
-  }
-  names.emplace_back(header);
-  return names;
 }
 
 std::string NotUtf8Message(std::size_t line) {
@@ -138,9 +109,9 @@ class TConsole final : public TLineSink {
     }
     std::array<char, TPrinter::MaxLength(0)> codes;
     const char* const end = printer_.PrintAfterNumber(codes.data(), key);
-    const auto split = SplitCodes({codes.data(), static_cast<std::size_t>(end - codes.data())});
+    const auto split = SplitCsvCodes({codes.data(), static_cast<std::size_t>(end - codes.data())});
     const std::string numberCell = CellText(number, options_.Encoding);
-    std::array<std::string_view, 1 + CodeCells> cells;
+    std::array<std::string_view, 1 + CsvCodeCells> cells;
     cells[0] = numberCell;
     std::copy(split.begin(), split.end(), cells.begin() + 1);
     book_->AddRow(cells);
@@ -171,12 +142,8 @@ std::string ReadAll(std::istream& in) {
 // A residents' list, read and checked whole before anything is written: its
 // header and chosen column, how many columns its widest row has, and that
 // every quote closes.
-struct TList {
+struct TList : lists::TListShape {
   std::string Text;
-  char Delimiter = ',';
-  std::vector<std::string> Header;  // in UTF-8
-  std::size_t Column = 0;
-  std::size_t Width = 0;
 };
 
 TList ReadList(const TOptions& options, std::istream& in) {
@@ -193,7 +160,7 @@ TList ReadList(const TOptions& options, std::istream& in) {
   } else {
     const std::string& name = options.Numbers.front();
     errno = 0;
-    std::ifstream file(fs::path(name), std::ios::binary);
+    std::ifstream file(PathFromUtf8(name), std::ios::binary);
     if (!file) {
       throw TStop{esIncomplete,
                   WithReason("cannot read the list '" + name + "'", ErrnoText(errno))};
@@ -205,19 +172,9 @@ TList ReadList(const TOptions& options, std::istream& in) {
     }
   }
   try {
-    lists::TListReader reader(list.Text, options.Delimiter);
-    list.Delimiter = reader.Delimiter();
-    lists::TRow row;
-    if (reader.Next(row)) {
-      for (const std::string& cell : row.Cells) {
-        list.Header.push_back(CellText(cell, options.Encoding));
-      }
-      list.Width = row.Cells.size();
-    }
-    list.Column = lists::FindColumn(list.Header, lists::TColumnChoice::Parse(*options.Column));
-    while (reader.Next(row)) {
-      list.Width = std::max(list.Width, row.Cells.size());
-    }
+    const lists::TColumnChoice choice = lists::TColumnChoice::Parse(*options.Column);
+    static_cast<lists::TListShape&>(list) =
+        lists::ReadShape(list.Text, options.Delimiter, options.Encoding, &choice);
   } catch (const lists::TBadColumn& bad) {
     throw TStop{esUsage, bad.what()};
   } catch (const lists::TUnclosedQuote& unclosed) {
@@ -232,33 +189,27 @@ TList ReadList(const TOptions& options, std::istream& in) {
 }
 
 // The list's rows, each with its own cells, then its number's results: as
-// CSV in the list's own bytes, as JSON Lines, as a table, or into a workbook.
+// CSV in the list's own bytes, as JSON Lines or as a table.
 class TListConsole {
  public:
-  TListConsole(const TOptions& options, const TList& list, TOutput* output, TWorkbook* book)
+  TListConsole(const TOptions& options, const TList& list, TOutput* output)
       : options_(options),
         list_(list),
         printer_(options.Format, options.LeadingZeros),
-        output_(output),
-        book_(book) {}
+        output_(output) {}
 
   // false once the output has failed.
   bool Run() {
     lists::TListReader reader(list_.Text, list_.Delimiter);
     lists::TRow row;
     reader.Next(row);
-    if (output_ != nullptr && options_.Format == TFormat::Csv) {
+    if (options_.Format == TFormat::Csv) {
       PrintCsvHeader(reader.ByteOrderMark(), row);
     }
     while (reader.Next(row)) {
-      const std::string_view number =
-          list_.Column < row.Cells.size() ? std::string_view(row.Cells[list_.Column]) : "";
+      const std::string_view number = lists::NumberCell(row, list_.Column);
       const TDerivedKey key = DeriveKey(number, options_.Jumper4, options_.Jumper5);
       anyIncorrect_ = anyIncorrect_ || !key.Correct;
-      if (book_ != nullptr) {
-        AddRow(row, key);
-        continue;
-      }
       switch (options_.Format) {
         case TFormat::Csv:
           PrintCsv(row, key);
@@ -342,26 +293,10 @@ class TListConsole {
     return cell < list_.Header.size() ? list_.Header[cell] : std::to_string(cell + 1);
   }
 
-  void AddRow(const lists::TRow& row, TDerivedKey key) {
-    std::vector<std::string> texts;
-    texts.reserve(row.Cells.size());
-    for (const std::string& cell : row.Cells) {
-      texts.push_back(CellText(cell, options_.Encoding));
-    }
-    std::vector<std::string_view> cells(texts.begin(), texts.end());
-    cells.resize(list_.Width);
-    std::array<char, TPrinter::MaxLength(0)> codes;
-    const char* const end = printer_.PrintAfterNumber(codes.data(), key);
-    const auto split = SplitCodes({codes.data(), static_cast<std::size_t>(end - codes.data())});
-    cells.insert(cells.end(), split.begin(), split.end());
-    book_->AddRow(cells);
-  }
-
   const TOptions& options_;
   const TList& list_;
   TPrinter printer_;
   TOutput* output_;
-  TWorkbook* book_;
   bool anyIncorrect_ = false;
 };
 
@@ -635,6 +570,17 @@ class TScratchFile {
   fs::path path_;
 };
 
+// Where the workbook's rows wait until it is written: the system's own
+// temporary folder. On Windows, the C library's tmpfile() would make its
+// files at the root of the drive, where a user may not write.
+std::string ScratchFolder() {
+#ifdef _WIN32
+  return NarrowPath(fs::temp_directory_path());
+#else
+  return {};
+#endif
+}
+
 // One run over the parsed options.
 class TRun {
  public:
@@ -647,7 +593,7 @@ class TRun {
     }
     if (!options_.OutputPath.empty()) {
       try {
-        file_.emplace(fs::path(options_.OutputPath));
+        file_.emplace(PathFromUtf8(options_.OutputPath));
       } catch (const fs::filesystem_error& error) {
         throw TStop{esIncomplete, WriteFailure(error.code().message())};
       }
@@ -734,7 +680,7 @@ class TRun {
         status = task->Finish();
       }
     } else if (list_) {
-      TListConsole console(options_, *list_, &output, nullptr);
+      TListConsole console(options_, *list_, &output);
       written = console.Run();
       anyIncorrect = console.AnyIncorrect();
     } else {
@@ -791,26 +737,21 @@ class TRun {
     bool anyIncorrect = false;
     int status = esAllCorrect;
     try {
-      std::vector<std::string> header = CsvHeaderNames();
+      std::vector<std::string> header = list_ ? lists::WorkbookHeader(*list_) : CsvHeaderNames();
       if (options_.Task == TTask::Check) {
         header = TCheckTask::Header(options_);
       } else if (options_.Task == TTask::Find) {
         header = TFindTask::Header(options_);
-      } else if (list_) {
-        header.erase(header.begin());  // the number stays in the list's own column
-        std::vector<std::string> own = list_->Header;
-        own.resize(list_->Width);
-        header.insert(header.begin(), own.begin(), own.end());
       }
-      TWorkbook book(path.string(), std::move(header));
+      TWorkbook book(NarrowPath(path), std::move(header), ScratchFolder());
       if (options_.Task != TTask::Codes) {
         const std::unique_ptr<TListTask> task = MakeTask(nullptr, &book);
         task->Consume([&] { return Feed(*task); });
         status = task->Finish();
       } else if (list_) {
-        TListConsole console(options_, *list_, nullptr, &book);
-        console.Run();
-        anyIncorrect = console.AnyIncorrect();
+        anyIncorrect =
+            lists::AddWorkbookRows(book, list_->Text, *list_, options_.Encoding, options_.Jumper4,
+                                   options_.Jumper5, options_.LeadingZeros);
       } else {
         TConsole console(options_, nullptr, &book);
         if (options_.FromInput()) {
@@ -846,6 +787,8 @@ class TRun {
                              code.category() == std::iostream_category() ? "" : code.message())};
     } catch (const TWorkbookError& error) {
       throw TStop{esIncomplete, WriteFailure(error.what())};
+    } catch (const fs::filesystem_error& error) {
+      throw TStop{esIncomplete, WriteFailure(error.code().message())};
     }
     return status;
   }

@@ -374,4 +374,28 @@ char* TPrinter::PrintJsonAfterNumber(char* out, bool correct) {
   return WriteText(out, "]}\n");
 }
 
+std::array<std::string_view, CsvCodeCells> SplitCsvCodes(std::string_view text) noexcept {
+  text.remove_prefix(1);
+  text.remove_suffix(2);
+  std::array<std::string_view, CsvCodeCells> cells;
+  for (std::string_view& cell : cells) {
+    const std::size_t comma = std::min(text.find(','), text.size());
+    cell = text.substr(0, comma);
+    text.remove_prefix(std::min(comma + 1, text.size()));
+  }
+  return cells;
+}
+
+std::vector<std::string> CsvHeaderNames() {
+  std::string_view header = TPrinter(TFormat::Csv, false).Header();
+  header.remove_suffix(2);
+  std::vector<std::string> names;
+  for (std::size_t comma; (comma = header.find(',')) != std::string_view::npos;) {
+    names.emplace_back(header.substr(0, comma));
+    header.remove_prefix(comma + 1);
+  }
+  names.emplace_back(header);
+  return names;
+}
+
 }  // namespace keycode::console

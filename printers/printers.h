@@ -5,7 +5,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "keycode.h"
 #include "text_escape.h"
@@ -97,5 +99,15 @@ class TPrinter {
   bool first_ = true;
   TKeyCodes codes_;
 };
+
+// The CSV's cells after the number: the status, the key and the twelve codes.
+constexpr std::size_t CsvCodeCells = 2 + 2 * KeyFormats.size();
+
+// Splits what PrintAfterNumber writes in CSV (",status,key,...\r\n") into
+// its cells: none of them is ever quoted.
+std::array<std::string_view, CsvCodeCells> SplitCsvCodes(std::string_view text) noexcept;
+
+// The CSV header's names: "number", "status", "key", "DS1990 hex", ...
+std::vector<std::string> CsvHeaderNames();
 
 }  // namespace keycode::console

@@ -1,0 +1,48 @@
+#include "list_workbook.h"
+
+#include <array>
+#include <cstddef>
+
+#include "keycode.h"
+#include "printers.h"
+#include "residents_list.h"
+
+namespace keycode::lists {
+
+std::vector<std::string> WorkbookHeader(const TListShape& shape) {
+  std::vector<std::string> header = shape.Header;
+  header.resize(shape.Width);
+  const std::vector<std::string> codes = console::CsvHeaderNames();
+  header.insert(header.end(), codes.begin() + 1, codes.end());  // the number is the list's own
+  return header;
+}
+
+bool AddWorkbookRows(console::TWorkbook& book, std::string_view text, const TListShape& shape,
+                     TEncoding encoding, bool jumper4, bool jumper5, bool leadingZeros) {
+  console::TPrinter printer(console::TFormat::Csv, leadingZeros);
+  TListReader reader(text, shape.Delimiter);
+  TRow row;
+  reader.Next(row);  // the header
+  bool anyIncorrect = false;
+  std::vector<std::string> texts;
+  std::vector<std::string_view> cells;
+  while (reader.Next(row)) {
+    const TDerivedKey key = DeriveKey(NumberCell(row, shape.Column), jumper4, jumper5);
+    anyIncorrect = anyIncorrect || !key.Correct;
+    texts.clear();
+    for (const std::string& cell : row.Cells) {
+      texts.push_back(ToUtf8(cell, encoding));
+    }
+    cells.assign(texts.begin(), texts.end());
+    cells.resize(shape.Width);
+    std::array<char, console::TPrinter::MaxLength(0)> codes;
+    const char* const end = printer.PrintAfterNumber(codes.data(), key);
+    const auto split =
+        console::SplitCsvCodes({codes.data(), static_cast<std::size_t>(end - codes.data())});
+    cells.insert(cells.end(), split.begin(), split.end());
+    book.AddRow(cells);
+  }
+  return anyIncorrect;
+}
+
+}  // namespace keycode::lists
