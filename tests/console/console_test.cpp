@@ -388,6 +388,21 @@ TEST(ConsoleUsage, HelpDescribesOptionsInputAndExitStatus) {
                              "--format", "--version", "standard input", "Exit status", "Example"}) {
       EXPECT_NE(result.Out.find(part), std::string::npos) << flag << " lacks " << part;
     }
+    // The CSV columns it names: every format's, in order (the words as
+    // they read, whatever the line breaks).
+    std::string words;
+    for (const char c : result.Out) {
+      if (c != ' ' && c != '\n') {
+        words += c;
+      } else if (!words.empty() && words.back() != ' ') {
+        words += ' ';
+      }
+    }
+    std::string names;
+    for (const keycode_test::TFixtureRow& row : RowsFixture().Rows) {
+      names += (names.empty() ? "" : ", ") + RowName(row.Title);
+    }
+    EXPECT_NE(words.find("\"<format> dec\" for " + names + "."), std::string::npos) << names;
   }
 }
 
