@@ -88,14 +88,17 @@ const std::string CsvHeader = [] {
 // An incorrect number's empty key and codes.
 const std::string CsvEmptyCodes = std::string(1 + 2 * RowsFixture().Rows.size(), ',') + "\r\n";
 
-// A correct number's CSV row, as the fixture has its codes.
-std::string CsvRow(const TFixtureCase& c) {
-  std::string row = c.Number + ",," + c.Key;
+// A correct number's CSV row after its number, as the fixture has its codes:
+// the empty status, the key and the codes.
+std::string CsvResult(const TFixtureCase& c) {
+  std::string result = "," + c.Key;
   for (const keycode_test::TFixtureCode& code : c.Codes) {
-    row += "," + code.Hex + "," + code.Dec;
+    result += "," + code.Hex + "," + code.Dec;
   }
-  return row + "\r\n";
+  return result + "\r\n";
 }
+
+std::string CsvRow(const TFixtureCase& c) { return c.Number + "," + CsvResult(c); }
 
 // A correct number's block in the table: its key, then each row's title,
 // hexadecimal and decimal code, in columns two blanks wider than their
@@ -516,9 +519,7 @@ TEST(ConsoleHostileInput, WhatFollowsTheExaminedCharactersIsStillEscaped) {
 TEST(ConsoleCsv, NumbersAreQuotedWhenTheyMustBe) {
   const TProgramResult result = RunKeycode({"-f", "csv", " 7", "say \"hi\"", "+7 "});
   EXPECT_EQ(result.ExitCode, 1);
-  const std::string codes7 =
-      ",00000007,00.00.00.07,0.7,00.00.07,0.7,00.00.00.07,0.7,00.00.00.00.07,0.7,"
-      "00.00.00.00.07,0.7,00.00.00.00.07,0.7\r\n";
+  const std::string codes7 = CsvResult(FixtureCase("7"));
   EXPECT_EQ(result.Out, CsvHeader + "\" 7\"," + codes7 + "\"say \"\"hi\"\"\",Incorrect number" +
                             CsvEmptyCodes + "\"+7 \"," + codes7);
 }
