@@ -1,6 +1,6 @@
 // Key code engine: validates a telephone number, derives the 32-bit key the
 // access-control unit computes from it under its jumpers 4 and 5, renders the
-// key in the unit's six output formats, and performs one whole recalculation
+// key in the unit's output formats, and performs one whole recalculation
 // through an abstract view. Depends on nothing but the standard library.
 #pragma once
 
