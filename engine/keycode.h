@@ -60,8 +60,6 @@ struct TKeyFormat {
   constexpr std::string_view Name() const noexcept {
     return Title.substr(0, Title.rfind(" mode:"));
   }
-  // How many dot-separated bytes its hexadecimal code shows.
-  constexpr unsigned HexBytes() const noexcept { return (Bits + 7U) / 8U; }
 };
 
 // The output formats, in the order of the window's rows: the one list of
@@ -85,7 +83,7 @@ constexpr std::uint64_t MaskToWidth(std::uint64_t value, unsigned bits) noexcept
 inline constexpr std::size_t MaxCodeLength = 23;
 
 // Dot-separated bytes, most significant first, two upper-case hex digits each:
-// (bits + 7) / 8 bytes (a format's HexBytes()), e.g. "00.95.E9.3E.D2" for 0x95E93ED2 in 40 bits.
+// (bits + 7) / 8 bytes, e.g. "00.95.E9.3E.D2" for 0x95E93ED2 in 40 bits.
 std::string FormatHexCode(std::uint64_t value, unsigned bits);
 
 // High and low 16-bit halves in decimal joined by '.', e.g. "1.5"; with
