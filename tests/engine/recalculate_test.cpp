@@ -30,30 +30,32 @@ using keycode_test::UntouchedCode;
 using keycode_test::AllJumpers;
 using keycode_test::TJumpers;
 
-// What reached the view: its writes, in order, without the reads.
-std::vector<TViewEvent> Writes(const TRecordingView& view) {
-  std::vector<TViewEvent> writes;
-  std::copy_if(view.Events.begin(), view.Events.end(), std::back_inserter(writes),
-               [](const TViewEvent& e) {
-                 return e.Kind == TViewEvent::WroteStatus || e.Kind == TViewEvent::WroteCode;
-               });
-  return writes;
+// What a view is told and asked after the inputs of a correct number: the
+// status cleared, then row by row its hexadecimal code, the leading-zeros
+// switch read, and its decimal code, with these texts.
+std::vector<TViewEvent> ShownInOrder(const std::vector<std::string>& hex,
+                                     const std::vector<std::string>& dec) {
+  std::vector<TViewEvent> events{StatusEvent("")};
+  for (std::size_t row = 0; row < hex.size(); ++row) {
+    events.push_back(HexEvent(static_cast<int>(row), hex[row]));
+    events.push_back(LeadingZerosRead());
+    events.push_back(DecEvent(static_cast<int>(row), dec[row]));
+  }
+  return events;
 }
 
-// A correct number clears the status, then shows each row's hexadecimal
-// code and then its decimal code, row by row: for the fixture's cases, its
-// codes exactly.
+// For the fixture's cases, every row's codes exactly, in that order.
 TEST(RecalculateTest, SuccessWritesStatusFirstThenTheCodesRowByRow) {
   for (const keycode_test::TFixtureCase& c : keycode_test::RowsFixture().Cases) {
     SCOPED_TRACE(c.Number);
     TRecordingView view(c.Number, c.Jumper4, c.Jumper5, c.LeadingZeros);
     Recalculate(view);
-    std::vector<TViewEvent> expected{StatusEvent("")};
-    for (std::size_t row = 0; row < c.Codes.size(); ++row) {
-      expected.push_back(HexEvent(static_cast<int>(row), c.Codes[row].Hex));
-      expected.push_back(DecEvent(static_cast<int>(row), c.Codes[row].Dec));
+    std::vector<std::string> hex, dec;
+    for (const keycode_test::TFixtureCode& code : c.Codes) {
+      hex.push_back(code.Hex);
+      dec.push_back(code.Dec);
     }
-    EXPECT_EQ(Writes(view), expected);
+    EXPECT_EQ(view.EventsAfterInputs(), ShownInOrder(hex, dec));
   }
 }
 
@@ -73,6 +75,12 @@ TEST(RecalculateTest, EveryInputIsReadBeforeTheFirstWrite) {
         const std::uint32_t key = DeriveKey(number, j.Jumper4, j.Jumper5).Key;
         EXPECT_EQ(view.Codes[0][keycode::ccHex], keycode::FormatHexCode(key, 32));
         EXPECT_EQ(view.Codes[0][keycode::ccDec], keycode::FormatDecCode(key, zeros));
+        std::vector<std::string> hex, dec;
+        for (const auto& codes : view.Codes) {
+          hex.push_back(codes[keycode::ccHex]);
+          dec.push_back(codes[keycode::ccDec]);
+        }
+        EXPECT_EQ(view.EventsAfterInputs(), ShownInOrder(hex, dec));
       }
     }
   }
