@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <iterator>
+#include <memory>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -20,9 +22,12 @@
 #include <utility>
 #include <vector>
 
+#include "check_printers.h"
+#include "code_finder.h"
 #include "command_line.h"
 #include "keycode.h"
 #include "line_input.h"
+#include "list_check.h"
 #include "list_workbook.h"
 #include "output.h"
 #include "output_file.h"
@@ -113,6 +118,106 @@ class TConsole final : public TLineSink {
   std::size_t line_ = 0;
   bool anyIncorrect_ = false;
 };
+
+void Write(TOutput& output, std::string_view text) {
+  output.Commit(WriteText(output.Reserve(text.size()), text));
+}
+
+// --check and --find over the numbers of the input, one a line, or of a
+// residents' list, one a row; each tells the exit status it ends with when
+// all went well.
+class TTaskSink : public TLineSink {
+ public:
+  virtual ~TTaskSink() = default;
+  // A list's number, in its row (the header is row 1); false once the
+  // output has failed.
+  virtual bool Row(std::uint64_t row, std::string_view number) = 0;
+  virtual int Finish() = 0;
+
+ protected:
+  TTaskSink() = default;
+  TTaskSink(const TTaskSink&) = default;
+  TTaskSink& operator=(const TTaskSink&) = default;
+};
+
+// --check: the whole list first, then its problems.
+class TCheckTask final : public TTaskSink {
+ public:
+  TCheckTask(const TOptions& options, checks::TLineKind kind, TOutput& output)
+      : check_(options.Jumper4, options.Jumper5),
+        format_(options.Format),
+        kind_(kind),
+        output_(output) {}
+
+  bool Line(std::string_view number) override { return Row(check_.Count() + 1, number); }
+  bool Row(std::uint64_t row, std::string_view number) override {
+    check_.Add(row, number);
+    return true;
+  }
+  bool BeforeWait() override { return true; }
+  int Finish() override {
+    const std::vector<checks::TReport> reports = check_.Reports();
+    Write(output_, checks::PrintReports(format_, kind_, reports, check_.Count()));
+    return reports.empty() ? esNoProblem : esListProblem;
+  }
+
+ private:
+  checks::TListCheck check_;
+  TFormat format_;
+  checks::TLineKind kind_;
+  TOutput& output_;
+};
+
+// --find: each number that gives the code, as it comes.
+class TFindTask final : public TTaskSink {
+ public:
+  TFindTask(const TOptions& options, checks::TLineKind kind, TOutput& output)
+      : finder_(options.CodeReadings, Settings(options)),
+        printer_(options.Format, kind, options.LeadingZeros, options.AnyJumpers),
+        code_(options.Code),
+        output_(output) {
+    Write(output_, printer_.Header());
+  }
+
+  bool Line(std::string_view number) override { return Row(++line_, number); }
+  bool Row(std::uint64_t row, std::string_view number) override {
+    const std::vector<checks::TCodeMatch> matches = finder_.Matches(number);
+    if (matches.empty()) {
+      return true;
+    }
+    found_ = true;
+    Write(output_, printer_.Print(row, number, matches));
+    return output_.FlushIfFull();
+  }
+  bool BeforeWait() override { return output_.Deliver(); }
+  int Finish() override {
+    Write(output_, printer_.Footer(found_, code_));
+    return found_ ? esFound : esNotFound;
+  }
+
+ private:
+  static std::vector<checks::TJumperSetting> Settings(const TOptions& options) {
+    if (options.AnyJumpers) {
+      return {std::begin(checks::AllJumperSettings), std::end(checks::AllJumperSettings)};
+    }
+    return {{options.Jumper4, options.Jumper5}};
+  }
+
+  checks::TCodeFinder finder_;
+  checks::TFoundPrinter printer_;
+  std::string code_;
+  TOutput& output_;
+  std::uint64_t line_ = 0;
+  bool found_ = false;
+};
+
+std::unique_ptr<TTaskSink> MakeTask(const TOptions& options, checks::TLineKind kind,
+                                    TOutput& output) {
+  if (options.Task == TTask::Check) {
+    return std::make_unique<TCheckTask>(options, kind, output);
+  }
+  return std::make_unique<TFindTask>(options, kind, output);
+}
 
 // Everything of stream, or of the file at path.
 std::string ReadAll(std::istream& in) {
@@ -335,7 +440,7 @@ class TRun {
         throw TStop{esIncomplete, WriteFailure(error.code().message())};
       }
     }
-    const bool anyIncorrect = options_.Workbook ? RunWorkbook() : RunText();
+    const int status = options_.Workbook ? RunWorkbook() : RunText();
     if (file_) {
       try {
         file_->Commit();
@@ -343,7 +448,7 @@ class TRun {
         throw TStop{esIncomplete, WriteFailure(error.code().message())};
       }
     }
-    return anyIncorrect ? esIncorrectNumber : esAllCorrect;
+    return status;
   }
 
  private:
@@ -353,7 +458,8 @@ class TRun {
                       reason);
   }
 
-  bool RunText() {
+  // The exit status of a run that went well.
+  int RunText() {
     std::ofstream stream;
     if (file_) {
       errno = 0;
@@ -364,12 +470,14 @@ class TRun {
     }
     std::ostream& target = file_ ? stream : out_;
     TOutput output(target);
-    bool anyIncorrect = false;
+    int status = esAllCorrect;
     bool written = true;
-    if (list_) {
+    if (options_.Task != TTask::Codes) {
+      status = RunTask(output);
+    } else if (list_) {
       TListConsole console(options_, *list_, &output);
       written = console.Run();
-      anyIncorrect = console.AnyIncorrect();
+      status = console.AnyIncorrect() ? esIncorrectNumber : esAllCorrect;
     } else {
       TConsole console(options_, &output, nullptr);
       if (options_.FromInput()) {
@@ -390,7 +498,7 @@ class TRun {
           }
         }
       }
-      anyIncorrect = console.AnyIncorrect();
+      status = console.AnyIncorrect() ? esIncorrectNumber : esAllCorrect;
     }
     if (!output.Deliver() || !written) {
       throw TStop{esIncomplete, WriteFailure(ErrnoText(output.Error()))};
@@ -402,10 +510,41 @@ class TRun {
         throw TStop{esIncomplete, WriteFailure(ErrnoText(errno))};
       }
     }
-    return anyIncorrect;
+    return status;
   }
 
-  bool RunWorkbook() {
+  // --check or --find over the numbers of the input, or of the list.
+  int RunTask(TOutput& output) {
+    const std::unique_ptr<TTaskSink> task =
+        MakeTask(options_, list_ ? checks::TLineKind::Row : checks::TLineKind::Line, output);
+    if (list_) {
+      lists::TListReader reader(list_->Text, list_->Delimiter);
+      lists::TRow row;
+      reader.Next(row);  // the header
+      while (reader.Next(row) && task->Row(row.Number, lists::NumberCell(row, list_->Column))) {
+      }
+    } else if (options_.FromInput()) {
+      try {
+        ReadLines(in_, *task);
+      } catch (const std::ios_base::failure& failure) {
+        output.Deliver();
+        const std::error_code code = failure.code();
+        throw TStop{esIncomplete,
+                    WithReason("cannot read the input",
+                               code.category() == std::iostream_category() ? "" : code.message())};
+      }
+    } else {
+      for (const std::string& number : options_.Numbers) {
+        if (!task->Line(number)) {
+          break;
+        }
+      }
+    }
+    return output.Failed() ? esIncomplete : task->Finish();
+  }
+
+  // The exit status of a run that went well.
+  int RunWorkbook() {
     // Into the temporary file beside -o's, or into a scratch file that is
     // then copied to the output.
     std::optional<TScratchFile> scratch;
@@ -458,7 +597,7 @@ class TRun {
     } catch (const TWorkbookError& error) {
       throw TStop{esIncomplete, WriteFailure(error.what())};
     }
-    return anyIncorrect;
+    return anyIncorrect ? esIncorrectNumber : esAllCorrect;
   }
 
   const TOptions& options_;

@@ -1,0 +1,244 @@
+#include "list_check.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <utility>
+
+namespace keycode::checks {
+namespace {
+
+constexpr std::size_t InitialSlots = 1024;  // a power of two
+
+// The width of a key: a format of this many bits or more shows the whole key.
+constexpr unsigned KeyBits = std::numeric_limits<std::uint32_t>::digits;
+
+// Every format keeps at least this many of a key's lowest bits (and a
+// bitmap of them is small): numbers that share a code agree in them.
+constexpr unsigned FilterBits = [] {
+  unsigned bits = 24;
+  for (const TKeyFormat& format : KeyFormats) {
+    bits = std::min<unsigned>(bits, format.Bits);
+  }
+  return bits;
+}();
+
+}  // namespace
+
+std::string_view TTextStore::Add(std::string_view text) {
+  if (blocks_.empty() || BlockSize - used_ < text.size()) {
+    blocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(BlockSize, text.size())));
+    used_ = 0;
+  }
+  char* const at = blocks_.back().get() + used_;
+  std::copy(text.begin(), text.end(), at);
+  used_ += text.size();
+  return {at, text.size()};
+}
+
+TListCheck::TListCheck(bool jumper4Set, bool jumper5Set)
+    : jumper4_(jumper4Set),
+      jumper5_(jumper5Set),
+      slots_(InitialSlots),
+      shift_(64 - static_cast<unsigned>(std::countr_zero(InitialSlots))) {}
+
+void TListCheck::Grow() {
+  // Each slot's number goes to one of the two slots its own halves into, so
+  // the slots are read and written in order, not at random.
+  std::vector<std::uint64_t> slots(2 * slots_.size());
+  const unsigned shift = shift_ - 1;
+  const std::size_t mask = slots.size() - 1;
+  for (const std::uint64_t slot : slots_) {
+    if (slot != 0) {
+      std::size_t at = slot >> shift;  // the tag is the hash's top half
+      while (slots[at] != 0) {
+        at = (at + 1) & mask;
+      }
+      slots[at] = slot;
+    }
+  }
+  slots_.swap(slots);
+  shift_ = shift;
+}
+
+void TListCheck::Insert(const TPending& pending) {
+  const std::size_t mask = slots_.size() - 1;
+  const std::uint64_t tag = pending.Hash >> 32 << 32;
+  std::size_t at = Home(pending.Hash);
+  for (; slots_[at] != 0; at = (at + 1) & mask) {
+    const std::uint64_t slot = slots_[at];
+    if ((slot & ~std::uint64_t{0xFFFFFFFFU}) == tag) {
+      const auto index = static_cast<std::uint32_t>(slot - 1);
+      if (ReadNumberDigits(numbers_[index].Text).Digits() == pending.Digits.Digits()) {
+        repeats_.push_back({index, pending.Line});
+        return;
+      }
+    }
+  }
+  const auto index = static_cast<std::uint32_t>(numbers_.size());
+  slots_[at] = tag | (index + 1U);
+  numbers_.push_back({pending.Line, spellings_.Add(pending.Text),
+                      DeriveKey(pending.Digits.Digits(), jumper4_, jumper5_).Key});
+  // Kept at most half full, so that a search meets an empty slot soon.
+  if (2 * numbers_.size() > slots_.size()) {
+    Grow();
+  }
+}
+
+void TListCheck::Add(std::uint64_t line, std::string_view number) {
+  ++count_;
+  const TNumberDigits digits = ReadNumberDigits(number);
+  if (!digits.Correct) {
+    incorrect_.push_back({TProblem::Incorrect, {line}, std::string(number), {}, 0, 0});
+    return;
+  }
+  if (pendingCount_ == Pipeline) {
+    Insert(pending_[pendingFirst_]);
+    pendingFirst_ = (pendingFirst_ + 1) % Pipeline;
+    --pendingCount_;
+  }
+  TPending& pending = pending_[(pendingFirst_ + pendingCount_++) % Pipeline];
+  pending.Line = line;
+  pending.Hash = std::hash<std::string_view>{}(digits.Digits());
+  pending.Digits = digits;
+  pending.Text.assign(number);
+  __builtin_prefetch(&slots_[Home(pending.Hash)]);
+}
+
+std::vector<std::uint64_t> TListCheck::LinesOf(const std::vector<TLine>& repeats,
+                                               const std::vector<std::uint32_t>& numbers) const {
+  std::vector<std::uint64_t> lines;
+  for (const std::uint32_t index : numbers) {
+    lines.push_back(numbers_[index].FirstLine);
+    const auto later = std::lower_bound(
+        repeats.begin(), repeats.end(), index,
+        [](const TLine& repeat, std::uint32_t number) { return repeat.Number < number; });
+    for (auto it = later; it != repeats.end() && it->Number == index; ++it) {
+      lines.push_back(it->Line);
+    }
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::vector<TReport> TListCheck::Reports() {
+  for (; pendingCount_ > 0; --pendingCount_) {
+    Insert(pending_[pendingFirst_]);
+    pendingFirst_ = (pendingFirst_ + 1) % Pipeline;
+  }
+  std::vector<TReport> reports = std::move(incorrect_);
+
+  // The repeats, by number and then by line.
+  std::vector<TLine> repeats = repeats_;
+  std::stable_sort(repeats.begin(), repeats.end(),
+                   [](const TLine& a, const TLine& b) { return a.Number < b.Number; });
+  for (auto it = repeats.begin(); it != repeats.end();) {
+    const std::uint32_t index = it->Number;
+    reports.push_back(
+        {TProblem::Repeat, LinesOf(repeats, {index}), std::string(numbers_[index].Text), {}, 0, 0});
+    while (it != repeats.end() && it->Number == index) {
+      ++it;
+    }
+  }
+
+  const auto spellings = [this](const std::vector<std::uint32_t>& numbers) {
+    std::vector<std::string> texts;
+    for (const std::uint32_t index : numbers) {
+      texts.emplace_back(numbers_[index].Text);
+    }
+    return texts;
+  };
+  if (DeriveMode(jumper4_, jumper5_) == dmNone) {
+    if (numbers_.size() >= 2) {
+      std::vector<std::uint32_t> all(numbers_.size());
+      for (std::uint32_t index = 0; index < all.size(); ++index) {
+        all[index] = index;
+      }
+      reports.push_back({TProblem::SameKey, LinesOf(repeats, all), {}, {}, 0, 0});
+    }
+    return reports;
+  }
+
+  // Only the numbers whose keys agree with another's in the lowest
+  // FilterBits bits can share a code: two bitmaps find them in one pass.
+  std::vector<std::uint32_t> candidates;
+  {
+    std::vector<std::uint64_t> seen(std::size_t{1} << FilterBits >> 6);
+    std::vector<std::uint64_t> again(seen.size());
+    const auto bucket = [](std::uint32_t key) { return MaskToWidth(key, FilterBits); };
+    for (const TNumber& number : numbers_) {
+      const std::uint64_t at = bucket(number.Key);
+      const std::uint64_t bit = std::uint64_t{1} << (at & 63U);
+      again[at >> 6] |= seen[at >> 6] & bit;
+      seen[at >> 6] |= bit;
+    }
+    for (std::uint32_t index = 0; index < numbers_.size(); ++index) {
+      const std::uint64_t at = bucket(numbers_[index].Key);
+      if ((again[at >> 6] >> (at & 63U) & 1U) != 0) {
+        candidates.push_back(index);
+      }
+    }
+  }
+
+  // Each format's codes are its key's low bits; formats of 32 bits or more
+  // all keep the whole key, and share its groups.
+  std::array<std::vector<TReport>, KeyFormats.size()> shared;
+  std::vector<std::uint64_t> codes;
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    const unsigned bits = KeyFormats[row].Bits;
+    const auto keptBits = [](unsigned width) { return std::min(width, KeyBits); };
+    const auto same =
+        static_cast<std::size_t>(std::find_if(KeyFormats.begin(), KeyFormats.end(),
+                                              [&](const TKeyFormat& format) {
+                                                return keptBits(format.Bits) == keptBits(bits);
+                                              }) -
+                                 KeyFormats.begin());
+    if (same < row) {
+      for (TReport report : shared[same]) {
+        report.Format = row;
+        shared[row].push_back(std::move(report));
+      }
+      continue;
+    }
+    // Code and index in one word, sorted: the numbers of a code in a run, in
+    // the order of their first lines.
+    codes.clear();
+    for (const std::uint32_t index : candidates) {
+      codes.push_back((MaskToWidth(numbers_[index].Key, bits) << 32) | index);
+    }
+    std::sort(codes.begin(), codes.end());
+    std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> groups;  // by first index
+    for (std::size_t at = 0; at < codes.size();) {
+      std::size_t end = at + 1;
+      while (end < codes.size() && codes[end] >> 32 == codes[at] >> 32) {
+        ++end;
+      }
+      if (end - at >= 2) {
+        std::vector<std::uint32_t> members;
+        for (std::size_t i = at; i < end; ++i) {
+          members.push_back(static_cast<std::uint32_t>(codes[i]));
+        }
+        groups.emplace_back(members.front(), std::move(members));
+      }
+      at = end;
+    }
+    std::sort(groups.begin(), groups.end());
+    for (const auto& [first, members] : groups) {
+      shared[row].push_back({TProblem::Shared,
+                             LinesOf(repeats, members),
+                             {},
+                             spellings(members),
+                             row,
+                             MaskToWidth(numbers_[first].Key, bits)});
+    }
+  }
+  for (std::vector<TReport>& format : shared) {
+    std::move(format.begin(), format.end(), std::back_inserter(reports));
+  }
+  return reports;
+}
+
+}  // namespace keycode::checks
