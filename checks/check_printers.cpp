@@ -116,7 +116,7 @@ void AppendTableReport(std::string& out, TLineKind kind, const TReport& report) 
   out += '\n';
 }
 
-std::string Counted(std::size_t count, std::string_view one, std::string_view many) {
+std::string Counted(std::uint64_t count, std::string_view one, std::string_view many) {
   return std::to_string(count) + ' ' + std::string(count == 1 ? one : many);
 }
 

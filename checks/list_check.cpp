@@ -30,7 +30,7 @@ constexpr unsigned FilterBits = [] {
 
 std::string_view TTextStore::Add(std::string_view text) {
   if (blocks_.empty() || BlockSize - used_ < text.size()) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(std::max(BlockSize, text.size())));
+    blocks_.push_back(std::unique_ptr<char[]>(new char[std::max(BlockSize, text.size())]));
     used_ = 0;
   }
   char* const at = blocks_.back().get() + used_;
@@ -53,7 +53,7 @@ void TListCheck::Grow() {
   const std::size_t mask = slots.size() - 1;
   for (const std::uint64_t slot : slots_) {
     if (slot != 0) {
-      std::size_t at = slot >> shift;  // the tag is the hash's top half
+      auto at = static_cast<std::size_t>(slot >> shift);  // the tag is the hash's top half
       while (slots[at] != 0) {
         at = (at + 1) & mask;
       }
@@ -168,15 +168,17 @@ std::vector<TReport> TListCheck::Reports() {
   {
     std::vector<std::uint64_t> seen(std::size_t{1} << FilterBits >> 6);
     std::vector<std::uint64_t> again(seen.size());
-    const auto bucket = [](std::uint32_t key) { return MaskToWidth(key, FilterBits); };
+    const auto bucket = [](std::uint32_t key) {
+      return static_cast<std::size_t>(MaskToWidth(key, FilterBits));
+    };
     for (const TNumber& number : numbers_) {
-      const std::uint64_t at = bucket(number.Key);
+      const std::size_t at = bucket(number.Key);
       const std::uint64_t bit = std::uint64_t{1} << (at & 63U);
       again[at >> 6] |= seen[at >> 6] & bit;
       seen[at >> 6] |= bit;
     }
     for (std::uint32_t index = 0; index < numbers_.size(); ++index) {
-      const std::uint64_t at = bucket(numbers_[index].Key);
+      const std::size_t at = bucket(numbers_[index].Key);
       if ((again[at >> 6] >> (at & 63U) & 1U) != 0) {
         candidates.push_back(index);
       }

@@ -90,7 +90,9 @@ class TListCheck {
   };
   static constexpr std::size_t Pipeline = 16;
 
-  std::size_t Home(std::uint64_t hash) const noexcept { return hash >> shift_; }
+  std::size_t Home(std::uint64_t hash) const noexcept {
+    return static_cast<std::size_t>(hash >> shift_);
+  }
   void Insert(const TPending& pending);
   void Grow();
   // Every line of each of numbers (ascending indices), ascending.

@@ -199,7 +199,7 @@ TDerivedKey DeriveInMode(std::string_view text) noexcept {
       text.remove_prefix(8);
     }
   }
-  const bool correct = ForEachDigit(text, [&key]([[maybe_unused]] char c) {
+  const bool correct = ForEachDigit(text, [&]([[maybe_unused]] char c) {
     if constexpr (Mode == dmCrcChars) {
       CrcAddByte(key, static_cast<std::uint8_t>(c));
     } else if constexpr (Mode == dmCrcDigits) {
