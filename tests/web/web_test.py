@@ -582,6 +582,22 @@ class ResidentsList(PageTest):
                 self.assertEqual({kind for row in rows for _, kind in row if _ is not None},
                                  {"s"})
 
+    @chromium_only("the file as the browser saves it; every engine checks the saved blob")
+    def test_downloaded_workbook_is_the_consoles(self):
+        path = os.path.join(self.page.downloads, "residents-codes.xlsx")
+        if os.path.exists(path):
+            os.remove(path)
+        self.give_list("residents.csv", RESIDENTS)
+        self.choose_column("Phone")
+        self.page.click("#download-xlsx")
+        deadline = time.monotonic() + 60
+        while not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        with open(path, "rb") as f:
+            self.assertEqual(workbook_cells(f.read()),
+                             workbook_cells(self.console_workbook(["--column", "Phone"],
+                                                                  RESIDENTS)))
+
     def test_nothing_of_the_list_leaves_the_page(self):
         self.give_list("residents.csv", RESIDENTS)
         self.choose_column("Phone")
@@ -953,7 +969,8 @@ return caches.keys()
 
 class Offline(PageTest):
     """A first visit, then the server gone: the page loads from its service
-    worker and computes and copies. The worker's cache holds every file of
+    worker and computes and copies, and writes a list's workbook with the
+    writer it had not loaded before. The worker's cache holds every file of
     the site; Chromium also forgets its HTTP cache (where the hashed files,
     kept for a year, would be found too) and goes offline as DevTools sees
     it. (Its own server, a new origin: a worker of its own, and the other
@@ -983,6 +1000,17 @@ class Offline(PageTest):
             self.assertEqual(self.state()[:3], ["", "00.01.00.05", "1.5"])
             self.assertEqual(self.copy_with("[aria-label='Copy DS1990 mode: HEX']"),
                              "00.01.00.05")
+            # The workbook writer, never loaded before, comes from the cache.
+            self.page.run(DROP_LIST, "residents.csv", list(RESIDENTS))
+            self.page.wait_for("return document.getElementById('list-note').textContent")
+            self.page.run("""
+                const select = document.getElementById('list-column');
+                select.value = '2';
+                select.dispatchEvent(new Event('change'))""")
+            self.page.run(CATCH_SAVED)
+            self.page.wait_for("return window.zorvelSaved && window.zorvelSaved.name",
+                               message="no workbook was written offline")
+            self.assertEqual(len(workbook_cells(bytes(self.page.run(SAVED_BYTES)))[0][1]), 7)
         finally:
             del self.server
             if offline:
