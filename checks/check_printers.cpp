@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -46,23 +47,31 @@ std::string_view LineWord(TLineKind kind, bool plural) noexcept {
   return plural ? "lines" : "line";
 }
 
-// "lines 1, 4, 7" or "rows 2-1001": runs of three or more written as a range.
-void AppendLines(std::string& out, TLineKind kind, const std::vector<std::uint64_t>& lines) {
-  out += LineWord(kind, lines.size() != 1);
+// "1, 4, 7" or "2-1001": runs of three or more written as a range, the
+// lines separated by separator.
+void AppendLineList(std::string& out, const std::vector<std::uint64_t>& lines,
+                    std::string_view separator) {
   for (std::size_t at = 0; at < lines.size();) {
     std::size_t end = at + 1;
     while (end < lines.size() && lines[end] == lines[end - 1] + 1) ++end;
-    out += at == 0 ? " " : ", ";
+    if (at != 0) out += separator;
     AppendNumber(out, lines[at]);
     if (end - at >= 3) {
       out += '-';
       AppendNumber(out, lines[end - 1]);
     } else if (end - at == 2) {
-      out += ", ";
+      out += separator;
       AppendNumber(out, lines[at + 1]);
     }
     at = end;
   }
+}
+
+// "lines 1, 4, 7" or "rows 2-1001".
+void AppendLines(std::string& out, TLineKind kind, const std::vector<std::uint64_t>& lines) {
+  out += LineWord(kind, lines.size() != 1);
+  out += ' ';
+  AppendLineList(out, lines, ", ");
 }
 
 // The code of a report: a shared code as the form writes it in hexadecimal,
@@ -150,19 +159,11 @@ void AppendTableSummary(std::string& out, const std::vector<TReport>& reports,
   out += ".\n";
 }
 
-void AppendCsvReport(std::string& out, const TReport& report) {
-  out += ProblemName(report.Problem);
-  out += ',';
-  for (std::size_t i = 0; i < report.Lines.size(); ++i) {
-    if (i > 0) out += ' ';
-    AppendNumber(out, report.Lines[i]);
+void AppendCsvRow(std::string& out, const std::vector<std::string>& cells) {
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendCsvField(out, cells[i]);
   }
-  out += ',';
-  AppendCsvField(out, report.Number);
-  out += ',';
-  if (report.Problem == TProblem::Shared) out += KeyFormats[report.Format].Title;
-  out += ',';
-  AppendCode(out, report);
   out += "\r\n";
 }
 
@@ -228,17 +229,29 @@ std::string_view ProblemName(TProblem problem) noexcept {
   return "same key";
 }
 
+std::vector<std::string> ReportHeader(TLineKind kind) {
+  return {"problem", std::string(LineWord(kind, true)), "number", "format", "code"};
+}
+
+std::vector<std::string> ReportCells(const TReport& report) {
+  std::string lines;
+  AppendLineList(lines, report.Lines, " ");
+  return {std::string(ProblemName(report.Problem)), std::move(lines), report.Number,
+          report.Problem == TProblem::Shared ? std::string(KeyFormats[report.Format].Title) : "",
+          ReportCode(report)};
+}
+
 std::string PrintReports(TFormat format, TLineKind kind, const std::vector<TReport>& reports,
                          std::uint64_t count) {
   std::string text;
-  if (format == TFormat::Csv) text = "problem,lines,number,format,code\r\n";
+  if (format == TFormat::Csv) AppendCsvRow(text, ReportHeader(kind));
   for (const TReport& report : reports) {
     switch (format) {
       case TFormat::Table:
         AppendTableReport(text, kind, report);
         break;
       case TFormat::Csv:
-        AppendCsvReport(text, report);
+        AppendCsvRow(text, ReportCells(report));
         break;
       case TFormat::Json:
         AppendJsonReport(text, report);
@@ -250,9 +263,25 @@ std::string PrintReports(TFormat format, TLineKind kind, const std::vector<TRepo
 }
 
 std::string TFoundPrinter::Header() const {
-  if (format_ != TFormat::Csv) return {};
-  return std::string(LineWord(kind_, false)) + ",number,format,column,code" +
-         (showJumpers_ ? ",jumpers" : "") + "\r\n";
+  std::string text;
+  if (format_ == TFormat::Csv) AppendCsvRow(text, HeaderCells());
+  return text;
+}
+
+std::vector<std::string> TFoundPrinter::HeaderCells() const {
+  std::vector<std::string> cells{std::string(LineWord(kind_, false)), "number", "format", "column",
+                                 "code"};
+  if (showJumpers_) cells.emplace_back("jumpers");
+  return cells;
+}
+
+std::vector<std::string> TFoundPrinter::Cells(std::uint64_t line, std::string_view number,
+                                              const TCodeMatch& match) const {
+  std::vector<std::string> cells{
+      std::to_string(line), std::string(number), std::string(KeyFormats[match.Format].Title),
+      std::string(ReadingColumn(match.Reading)), MatchCode(match, leadingZeros_)};
+  if (showJumpers_) cells.emplace_back(JumpersText(match.Jumpers));
+  return cells;
 }
 
 std::string TFoundPrinter::Print(std::uint64_t line, std::string_view number,
@@ -276,12 +305,7 @@ std::string TFoundPrinter::Print(std::uint64_t line, std::string_view number,
       break;
     case TFormat::Csv:
       for (const TCodeMatch& match : matches) {
-        text += std::to_string(line) + ',';
-        AppendCsvField(text, number);
-        text += ',' + std::string(KeyFormats[match.Format].Title) + ',' +
-                std::string(ReadingColumn(match.Reading)) + ',' + MatchCode(match, leadingZeros_);
-        if (showJumpers_) text += ',' + std::string(JumpersText(match.Jumpers));
-        text += "\r\n";
+        AppendCsvRow(text, Cells(line, number, match));
       }
       break;
     case TFormat::Json: {

@@ -28,6 +28,13 @@ std::string_view ProblemName(TProblem problem) noexcept;
 std::string PrintReports(TFormat format, TLineKind kind, const std::vector<TReport>& reports,
                          std::uint64_t count);
 
+// The CSV's columns, for a spreadsheet: problem, lines (or rows), number,
+// format, code.
+std::vector<std::string> ReportHeader(TLineKind kind);
+// A report's cells under them: the lines as "1 4 7-9" (a run of three or
+// more as a range), a shared code in hexadecimal as the window writes it.
+std::vector<std::string> ReportCells(const TReport& report);
+
 // The rows a code was found in, one by one.
 class TFoundPrinter {
  public:
@@ -37,6 +44,10 @@ class TFoundPrinter {
 
   // The CSV header; nothing in the other formats.
   std::string Header() const;
+  // The CSV's columns, and the cells of each match under them.
+  std::vector<std::string> HeaderCells() const;
+  std::vector<std::string> Cells(std::uint64_t line, std::string_view number,
+                                 const TCodeMatch& match) const;
   // One row and where its number gives the code (matches is not empty).
   std::string Print(std::uint64_t line, std::string_view number,
                     const std::vector<TCodeMatch>& matches) const;

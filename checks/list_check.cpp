@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <functional>
 #include <iterator>
 #include <limits>
 #include <utility>
@@ -26,11 +25,27 @@ constexpr unsigned FilterBits = [] {
   return bits;
 }();
 
+// A hash of a number's digits in 64 bits on every platform (std::hash has
+// 32 on a 32-bit one, as WebAssembly is): FNV-1a over the digits, then
+// MurmurHash3's finish, which spreads every bit into the top ones that
+// choose the slot.
+std::uint64_t DigitsHash(std::string_view digits) noexcept {
+  std::uint64_t hash = 0xCBF29CE484222325U;
+  for (const char c : digits) {
+    hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3U;
+  }
+  hash ^= hash >> 33;
+  hash *= 0xFF51AFD7ED558CCDU;
+  hash ^= hash >> 33;
+  hash *= 0xC4CEB9FE1A85EC53U;
+  return hash ^ (hash >> 33);
+}
+
 }  // namespace
 
 std::string_view TTextStore::Add(std::string_view text) {
   if (blocks_.empty() || BlockSize - used_ < text.size()) {
-    blocks_.push_back(std::unique_ptr<char[]>(new char[std::max(BlockSize, text.size())]));
+    blocks_.emplace_back(new char[std::max(BlockSize, text.size())]);  // left unset
     used_ = 0;
   }
   char* const at = blocks_.back().get() + used_;
@@ -80,8 +95,8 @@ void TListCheck::Insert(const TPending& pending) {
   }
   const auto index = static_cast<std::uint32_t>(numbers_.size());
   slots_[at] = tag | (index + 1U);
-  numbers_.push_back({pending.Line, spellings_.Add(pending.Text),
-                      DeriveKey(pending.Digits.Digits(), jumper4_, jumper5_).Key});
+  numbers_.push_back({pending.Line, spellings_.Add(pending.Text())});
+  keys_.push_back(DeriveKey(pending.Digits.Digits(), jumper4_, jumper5_).Key);
   // Kept at most half full, so that a search meets an empty slot soon.
   if (2 * numbers_.size() > slots_.size()) {
     Grow();
@@ -102,9 +117,14 @@ void TListCheck::Add(std::uint64_t line, std::string_view number) {
   }
   TPending& pending = pending_[(pendingFirst_ + pendingCount_++) % Pipeline];
   pending.Line = line;
-  pending.Hash = std::hash<std::string_view>{}(digits.Digits());
+  pending.Hash = DigitsHash(digits.Digits());
   pending.Digits = digits;
-  pending.Text.assign(number);
+  pending.Size = number.size();
+  if (number.size() <= pending.Short.size()) {
+    std::copy(number.begin(), number.end(), pending.Short.begin());
+  } else {
+    pending.Long.assign(number);
+  }
   __builtin_prefetch(&slots_[Home(pending.Hash)]);
 }
 
@@ -132,9 +152,10 @@ std::vector<TReport> TListCheck::Reports() {
   std::vector<TReport> reports = std::move(incorrect_);
 
   // The repeats, by number and then by line.
-  std::vector<TLine> repeats = repeats_;
-  std::stable_sort(repeats.begin(), repeats.end(),
-                   [](const TLine& a, const TLine& b) { return a.Number < b.Number; });
+  std::vector<TLine> repeats = std::move(repeats_);
+  std::sort(repeats.begin(), repeats.end(), [](const TLine& a, const TLine& b) {
+    return a.Number != b.Number ? a.Number < b.Number : a.Line < b.Line;
+  });
   for (auto it = repeats.begin(); it != repeats.end();) {
     const std::uint32_t index = it->Number;
     reports.push_back(
@@ -168,17 +189,15 @@ std::vector<TReport> TListCheck::Reports() {
   {
     std::vector<std::uint64_t> seen(std::size_t{1} << FilterBits >> 6);
     std::vector<std::uint64_t> again(seen.size());
-    const auto bucket = [](std::uint32_t key) {
-      return static_cast<std::size_t>(MaskToWidth(key, FilterBits));
-    };
-    for (const TNumber& number : numbers_) {
-      const std::size_t at = bucket(number.Key);
+    const auto bucket = [](std::uint32_t key) { return MaskToWidth(key, FilterBits); };
+    for (const std::uint32_t key : keys_) {
+      const auto at = static_cast<std::size_t>(bucket(key));
       const std::uint64_t bit = std::uint64_t{1} << (at & 63U);
       again[at >> 6] |= seen[at >> 6] & bit;
       seen[at >> 6] |= bit;
     }
     for (std::uint32_t index = 0; index < numbers_.size(); ++index) {
-      const std::size_t at = bucket(numbers_[index].Key);
+      const auto at = static_cast<std::size_t>(bucket(keys_[index]));
       if ((again[at >> 6] >> (at & 63U) & 1U) != 0) {
         candidates.push_back(index);
       }
@@ -209,7 +228,7 @@ std::vector<TReport> TListCheck::Reports() {
     // the order of their first lines.
     codes.clear();
     for (const std::uint32_t index : candidates) {
-      codes.push_back((MaskToWidth(numbers_[index].Key, bits) << 32) | index);
+      codes.push_back((MaskToWidth(keys_[index], bits) << 32) | index);
     }
     std::sort(codes.begin(), codes.end());
     std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> groups;  // by first index
@@ -234,7 +253,7 @@ std::vector<TReport> TListCheck::Reports() {
                              {},
                              spellings(members),
                              row,
-                             MaskToWidth(numbers_[first].Key, bits)});
+                             MaskToWidth(keys_[first], bits)});
     }
   }
   for (std::vector<TReport>& format : shared) {

@@ -74,7 +74,6 @@ class TListCheck {
   struct TNumber {
     std::uint64_t FirstLine;  // where it was first written
     std::string_view Text;    // as it was first written, in spellings_
-    std::uint32_t Key;
   };
   struct TLine {
     std::uint32_t Number;  // index into numbers_
@@ -86,7 +85,15 @@ class TListCheck {
     std::uint64_t Line;
     std::uint64_t Hash;
     TNumberDigits Digits;
-    std::string Text;
+    // The number as written: in Short when it fits (as telephone numbers
+    // do), else in Long.
+    std::array<char, 32> Short;
+    std::size_t Size;
+    std::string Long;
+
+    std::string_view Text() const noexcept {
+      return Size <= Short.size() ? std::string_view(Short.data(), Size) : std::string_view(Long);
+    }
   };
   static constexpr std::size_t Pipeline = 16;
 
@@ -102,7 +109,8 @@ class TListCheck {
   bool jumper4_;
   bool jumper5_;
   std::uint64_t count_ = 0;
-  std::deque<TNumber> numbers_;  // in the order of their first lines
+  std::deque<TNumber> numbers_;      // in the order of their first lines
+  std::vector<std::uint32_t> keys_;  // of numbers_, by index
   TTextStore spellings_;
   // Open addressing, linear probing from the hash's top bits: the hash's top
   // 32 bits and the number's index + 1 (0: empty).

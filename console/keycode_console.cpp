@@ -119,106 +119,6 @@ class TConsole final : public TLineSink {
   bool anyIncorrect_ = false;
 };
 
-void Write(TOutput& output, std::string_view text) {
-  output.Commit(WriteText(output.Reserve(text.size()), text));
-}
-
-// --check and --find over the numbers of the input, one a line, or of a
-// residents' list, one a row; each tells the exit status it ends with when
-// all went well.
-class TTaskSink : public TLineSink {
- public:
-  virtual ~TTaskSink() = default;
-  // A list's number, in its row (the header is row 1); false once the
-  // output has failed.
-  virtual bool Row(std::uint64_t row, std::string_view number) = 0;
-  virtual int Finish() = 0;
-
- protected:
-  TTaskSink() = default;
-  TTaskSink(const TTaskSink&) = default;
-  TTaskSink& operator=(const TTaskSink&) = default;
-};
-
-// --check: the whole list first, then its problems.
-class TCheckTask final : public TTaskSink {
- public:
-  TCheckTask(const TOptions& options, checks::TLineKind kind, TOutput& output)
-      : check_(options.Jumper4, options.Jumper5),
-        format_(options.Format),
-        kind_(kind),
-        output_(output) {}
-
-  bool Line(std::string_view number) override { return Row(check_.Count() + 1, number); }
-  bool Row(std::uint64_t row, std::string_view number) override {
-    check_.Add(row, number);
-    return true;
-  }
-  bool BeforeWait() override { return true; }
-  int Finish() override {
-    const std::vector<checks::TReport> reports = check_.Reports();
-    Write(output_, checks::PrintReports(format_, kind_, reports, check_.Count()));
-    return reports.empty() ? esNoProblem : esListProblem;
-  }
-
- private:
-  checks::TListCheck check_;
-  TFormat format_;
-  checks::TLineKind kind_;
-  TOutput& output_;
-};
-
-// --find: each number that gives the code, as it comes.
-class TFindTask final : public TTaskSink {
- public:
-  TFindTask(const TOptions& options, checks::TLineKind kind, TOutput& output)
-      : finder_(options.CodeReadings, Settings(options)),
-        printer_(options.Format, kind, options.LeadingZeros, options.AnyJumpers),
-        code_(options.Code),
-        output_(output) {
-    Write(output_, printer_.Header());
-  }
-
-  bool Line(std::string_view number) override { return Row(++line_, number); }
-  bool Row(std::uint64_t row, std::string_view number) override {
-    const std::vector<checks::TCodeMatch> matches = finder_.Matches(number);
-    if (matches.empty()) {
-      return true;
-    }
-    found_ = true;
-    Write(output_, printer_.Print(row, number, matches));
-    return output_.FlushIfFull();
-  }
-  bool BeforeWait() override { return output_.Deliver(); }
-  int Finish() override {
-    Write(output_, printer_.Footer(found_, code_));
-    return found_ ? esFound : esNotFound;
-  }
-
- private:
-  static std::vector<checks::TJumperSetting> Settings(const TOptions& options) {
-    if (options.AnyJumpers) {
-      return {std::begin(checks::AllJumperSettings), std::end(checks::AllJumperSettings)};
-    }
-    return {{options.Jumper4, options.Jumper5}};
-  }
-
-  checks::TCodeFinder finder_;
-  checks::TFoundPrinter printer_;
-  std::string code_;
-  TOutput& output_;
-  std::uint64_t line_ = 0;
-  bool found_ = false;
-};
-
-std::unique_ptr<TTaskSink> MakeTask(const TOptions& options, checks::TLineKind kind,
-                                    TOutput& output) {
-  if (options.Task == TTask::Check) {
-    return std::make_unique<TCheckTask>(options, kind, output);
-  }
-  return std::make_unique<TFindTask>(options, kind, output);
-}
-
 // Everything of stream, or of the file at path.
 std::string ReadAll(std::istream& in) {
   std::string text;
@@ -394,6 +294,153 @@ class TListConsole {
   bool anyIncorrect_ = false;
 };
 
+// What --check and --find do with the numbers, and with the end of them:
+// text to the output, or rows to the workbook.
+class TListTask {
+ public:
+  TListTask(const TOptions& options, TOutput* output, TWorkbook* book)
+      : options_(options), output_(output), book_(book) {}
+  virtual ~TListTask() = default;
+  TListTask(const TListTask&) = delete;
+  TListTask& operator=(const TListTask&) = delete;
+
+  // One number, on its line (or row); false once the output has failed.
+  virtual bool Number(std::uint64_t line, std::string_view number) = 0;
+  // The exit status, once every number is in.
+  virtual int Finish() = 0;
+
+  bool Deliver() { return output_ == nullptr || output_->Deliver(); }
+
+ protected:
+  // The number as a workbook's cell or a JSON string takes it: in UTF-8
+  // (valid until the next call).
+  std::string_view Utf8(std::string_view number) {
+    if (options_.Encoding == lists::TEncoding::Utf8) {
+      if (book_ != nullptr && !lists::IsUtf8(number)) {
+        throw TStop{esUsage,
+                    "the input is not UTF-8: for a workbook, name its encoding, e.g. "
+                    "--encoding windows-1251"};
+      }
+      return number;
+    }
+    converted_ = CellText(number, options_.Encoding);
+    return converted_;
+  }
+  void Write(std::string_view text) {
+    output_->Commit(WriteText(output_->Reserve(text.size()), text));
+  }
+  void AddRow(const std::vector<std::string>& cells) {
+    const std::vector<std::string_view> views(cells.begin(), cells.end());
+    book_->AddRow(views);
+  }
+  checks::TLineKind Kind() const {
+    return options_.Column ? checks::TLineKind::Row : checks::TLineKind::Line;
+  }
+
+  const TOptions& options_;
+  TOutput* output_;
+  TWorkbook* book_;
+  std::string converted_;
+};
+
+// --check: the whole list first, then its problems.
+class TCheckTask final : public TListTask {
+ public:
+  TCheckTask(const TOptions& options, TOutput* output, TWorkbook* book)
+      : TListTask(options, output, book), check_(options.Jumper4, options.Jumper5) {}
+
+  static std::vector<std::string> Header(const TOptions& options) {
+    return checks::ReportHeader(options.Column ? checks::TLineKind::Row : checks::TLineKind::Line);
+  }
+
+  bool Number(std::uint64_t line, std::string_view number) override {
+    check_.Add(line, Utf8(number));
+    return true;
+  }
+  int Finish() override {
+    const std::vector<checks::TReport> reports = check_.Reports();
+    if (book_ != nullptr) {
+      for (const checks::TReport& report : reports) {
+        AddRow(checks::ReportCells(report));
+      }
+    } else {
+      Write(checks::PrintReports(options_.Format, Kind(), reports, check_.Count()));
+    }
+    return reports.empty() ? esNoProblem : esListProblem;
+  }
+
+ private:
+  checks::TListCheck check_;
+};
+
+// --find: each number that gives the code, as it comes.
+class TFindTask final : public TListTask {
+ public:
+  TFindTask(const TOptions& options, TOutput* output, TWorkbook* book)
+      : TListTask(options, output, book),
+        finder_(options.CodeReadings, Settings(options)),
+        printer_(Printer(options)) {
+    if (output_ != nullptr) {
+      Write(printer_.Header());
+    }
+  }
+
+  static std::vector<std::string> Header(const TOptions& options) {
+    return Printer(options).HeaderCells();
+  }
+
+  bool Number(std::uint64_t line, std::string_view number) override {
+    const std::vector<checks::TCodeMatch> matches = finder_.Matches(number);
+    if (matches.empty()) {
+      return true;
+    }
+    found_ = true;
+    if (book_ != nullptr) {
+      const std::string_view text = Utf8(number);
+      for (const checks::TCodeMatch& match : matches) {
+        AddRow(printer_.Cells(line, text, match));
+      }
+      return true;
+    }
+    Write(printer_.Print(line, options_.Format == TFormat::Csv ? number : Utf8(number), matches));
+    return output_->FlushIfFull();
+  }
+  int Finish() override {
+    if (output_ != nullptr) {
+      Write(printer_.Footer(found_, options_.Code));
+    }
+    return found_ ? esFound : esNotFound;
+  }
+
+ private:
+  static checks::TFoundPrinter Printer(const TOptions& options) {
+    return {options.Format, options.Column ? checks::TLineKind::Row : checks::TLineKind::Line,
+            options.LeadingZeros, options.AnyJumpers};
+  }
+  static std::vector<checks::TJumperSetting> Settings(const TOptions& options) {
+    if (options.AnyJumpers) {
+      return {std::begin(checks::AllJumperSettings), std::end(checks::AllJumperSettings)};
+    }
+    return {{options.Jumper4, options.Jumper5}};
+  }
+
+  checks::TCodeFinder finder_;
+  checks::TFoundPrinter printer_;
+  bool found_ = false;
+};
+
+// The lines of a stream, counted, to a task.
+class TTaskLines final : public TLineSink {
+ public:
+  explicit TTaskLines(TListTask& task) : task_(task) {}
+  bool Line(std::string_view line) override { return task_.Number(++line_, line); }
+  bool BeforeWait() override { return task_.Deliver(); }
+
+ private:
+  TListTask& task_;
+  std::uint64_t line_ = 0;
+};
+
 // Copies the file at path to out.
 void CopyFile(const fs::path& path, std::ostream& out) {
   std::ifstream file(path, std::ios::binary);
@@ -452,13 +499,45 @@ class TRun {
   }
 
  private:
+  std::unique_ptr<TListTask> MakeTask(TOutput* output, TWorkbook* book) const {
+    if (options_.Task == TTask::Check) {
+      return std::make_unique<TCheckTask>(options_, output, book);
+    }
+    return std::make_unique<TFindTask>(options_, output, book);
+  }
+
+  // Every number to task: the list's rows, the input's lines or the
+  // arguments; false once the output has failed.
+  bool Feed(TListTask& task) {
+    if (list_) {
+      lists::TListReader reader(list_->Text, list_->Delimiter);
+      lists::TRow row;
+      reader.Next(row);  // the header
+      while (reader.Next(row)) {
+        if (!task.Number(row.Number, lists::NumberCell(row, list_->Column))) {
+          return false;
+        }
+      }
+    } else if (options_.FromInput()) {
+      TTaskLines lines(task);
+      ReadLines(in_, lines);
+    } else {
+      std::uint64_t line = 0;
+      for (const std::string& number : options_.Numbers) {
+        if (!task.Number(++line, number)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
   std::string WriteFailure(std::string_view reason) const {
     return WithReason(options_.OutputPath.empty() ? std::string("cannot write the output")
                                                   : "cannot write '" + options_.OutputPath + "'",
                       reason);
   }
 
-  // The exit status of a run that went well.
   int RunText() {
     std::ofstream stream;
     if (file_) {
@@ -470,14 +549,27 @@ class TRun {
     }
     std::ostream& target = file_ ? stream : out_;
     TOutput output(target);
-    int status = esAllCorrect;
+    bool anyIncorrect = false;
     bool written = true;
+    int status = esAllCorrect;
     if (options_.Task != TTask::Codes) {
-      status = RunTask(output);
+      const std::unique_ptr<TListTask> task = MakeTask(&output, nullptr);
+      try {
+        written = Feed(*task);
+      } catch (const std::ios_base::failure& failure) {
+        output.Deliver();
+        const std::error_code code = failure.code();
+        throw TStop{esIncomplete,
+                    WithReason("cannot read the input",
+                               code.category() == std::iostream_category() ? "" : code.message())};
+      }
+      if (written && !output.Failed()) {
+        status = task->Finish();
+      }
     } else if (list_) {
       TListConsole console(options_, *list_, &output);
       written = console.Run();
-      status = console.AnyIncorrect() ? esIncorrectNumber : esAllCorrect;
+      anyIncorrect = console.AnyIncorrect();
     } else {
       TConsole console(options_, &output, nullptr);
       if (options_.FromInput()) {
@@ -498,7 +590,10 @@ class TRun {
           }
         }
       }
-      status = console.AnyIncorrect() ? esIncorrectNumber : esAllCorrect;
+      anyIncorrect = console.AnyIncorrect();
+    }
+    if (options_.Task == TTask::Codes) {
+      status = anyIncorrect ? esIncorrectNumber : esAllCorrect;
     }
     if (!output.Deliver() || !written) {
       throw TStop{esIncomplete, WriteFailure(ErrnoText(output.Error()))};
@@ -513,37 +608,6 @@ class TRun {
     return status;
   }
 
-  // --check or --find over the numbers of the input, or of the list.
-  int RunTask(TOutput& output) {
-    const std::unique_ptr<TTaskSink> task =
-        MakeTask(options_, list_ ? checks::TLineKind::Row : checks::TLineKind::Line, output);
-    if (list_) {
-      lists::TListReader reader(list_->Text, list_->Delimiter);
-      lists::TRow row;
-      reader.Next(row);  // the header
-      while (reader.Next(row) && task->Row(row.Number, lists::NumberCell(row, list_->Column))) {
-      }
-    } else if (options_.FromInput()) {
-      try {
-        ReadLines(in_, *task);
-      } catch (const std::ios_base::failure& failure) {
-        output.Deliver();
-        const std::error_code code = failure.code();
-        throw TStop{esIncomplete,
-                    WithReason("cannot read the input",
-                               code.category() == std::iostream_category() ? "" : code.message())};
-      }
-    } else {
-      for (const std::string& number : options_.Numbers) {
-        if (!task->Line(number)) {
-          break;
-        }
-      }
-    }
-    return output.Failed() ? esIncomplete : task->Finish();
-  }
-
-  // The exit status of a run that went well.
   int RunWorkbook() {
     // Into the temporary file beside -o's, or into a scratch file that is
     // then copied to the output.
@@ -558,9 +622,22 @@ class TRun {
     }
     const fs::path& path = scratch ? scratch->Path() : file_->WritePath();
     bool anyIncorrect = false;
+    int status = esAllCorrect;
     try {
-      TWorkbook book(path.string(), list_ ? lists::WorkbookHeader(*list_) : CsvHeaderNames());
-      if (list_) {
+      std::vector<std::string> header = CsvHeaderNames();
+      if (options_.Task == TTask::Check) {
+        header = TCheckTask::Header(options_);
+      } else if (options_.Task == TTask::Find) {
+        header = TFindTask::Header(options_);
+      } else if (list_) {
+        header = lists::WorkbookHeader(*list_);
+      }
+      TWorkbook book(path.string(), std::move(header));
+      if (options_.Task != TTask::Codes) {
+        const std::unique_ptr<TListTask> task = MakeTask(nullptr, &book);
+        Feed(*task);
+        status = task->Finish();
+      } else if (list_) {
         anyIncorrect =
             lists::AddWorkbookRows(book, list_->Text, *list_, options_.Encoding, options_.Jumper4,
                                    options_.Jumper5, options_.LeadingZeros);
@@ -574,6 +651,9 @@ class TRun {
           }
         }
         anyIncorrect = console.AnyIncorrect();
+      }
+      if (options_.Task == TTask::Codes) {
+        status = anyIncorrect ? esIncorrectNumber : esAllCorrect;
       }
       book.Close();
       if (scratch) {
@@ -597,7 +677,7 @@ class TRun {
     } catch (const TWorkbookError& error) {
       throw TStop{esIncomplete, WriteFailure(error.what())};
     }
-    return anyIncorrect ? esIncorrectNumber : esAllCorrect;
+    return status;
   }
 
   const TOptions& options_;

@@ -59,11 +59,10 @@ char DetectDelimiter(std::string_view headerLine) noexcept {
   return *most == 0 ? ',' : candidates[static_cast<std::size_t>(most - counts.begin())];
 }
 
-TListReader::TListReader(std::string_view text, char delimiter) : text_(text) {
-  if (text_.starts_with(Utf8Bom)) {
-    bom_ = text_.substr(0, Utf8Bom.size());
-    at_ = bom_.size();
-  }
+TListReader::TListReader(std::string_view text, char delimiter)
+    : text_(text),
+      bom_(text_.substr(0, text_.starts_with(Utf8Bom) ? Utf8Bom.size() : 0)),
+      at_(bom_.size()) {
   if (delimiter != 0) {
     delimiter_ = delimiter;
   } else {

@@ -46,6 +46,8 @@ class TListReader {
   explicit TListReader(std::string_view text, char delimiter = 0);
 
   char Delimiter() const noexcept { return delimiter_; }
+  // The byte order mark the list starts with, or none (a view into the text
+  // all the same).
   std::string_view ByteOrderMark() const noexcept { return bom_; }
 
   // The next row into row; false after the last. Throws TUnclosedQuote.
