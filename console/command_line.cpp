@@ -207,7 +207,7 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
       ->excludes("-4")
       ->excludes("-5");
   app.add_option("-o,--output", options.OutputPath,
-                 "Write to FILE (whole, or not at all) instead of standard output")
+                 "Write to FILE, whole or not at all ('-': standard output)")
       ->type_name("FILE")
       ->take_last();
   std::string column;
@@ -259,6 +259,9 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
     err << ProgramName << ": unknown format '" << format << "' (choose table, csv, json or xlsx)"
         << HelpHint << '\n';
     return {std::nullopt, esUsage};
+  }
+  if (options.OutputPath == "-") {
+    options.OutputPath.clear();
   }
   if (const std::optional<lists::TEncoding> known = lists::EncodingByName(encoding)) {
     options.Encoding = *known;

@@ -154,7 +154,7 @@ TList ReadList(const TOptions& options, std::istream& in) {
   } else {
     const std::string& name = options.Numbers.front();
     errno = 0;
-    std::ifstream file(fs::path(name), std::ios::binary);
+    std::ifstream file(PathFromUtf8(name), std::ios::binary);
     if (!file) {
       throw TStop{esIncomplete,
                   WithReason("cannot read the list '" + name + "'", ErrnoText(errno))};
@@ -470,6 +470,17 @@ class TScratchFile {
   fs::path path_;
 };
 
+// Where the workbook's rows wait until it is written: the system's own
+// temporary folder. On Windows, the C library's tmpfile() would make its
+// files at the root of the drive, where a user may not write.
+std::string ScratchFolder() {
+#ifdef _WIN32
+  return NarrowPath(fs::temp_directory_path());
+#else
+  return {};
+#endif
+}
+
 // One run over the parsed options.
 class TRun {
  public:
@@ -482,7 +493,7 @@ class TRun {
     }
     if (!options_.OutputPath.empty()) {
       try {
-        file_.emplace(fs::path(options_.OutputPath));
+        file_.emplace(PathFromUtf8(options_.OutputPath));
       } catch (const fs::filesystem_error& error) {
         throw TStop{esIncomplete, WriteFailure(error.code().message())};
       }
@@ -632,7 +643,7 @@ class TRun {
       } else if (list_) {
         header = lists::WorkbookHeader(*list_);
       }
-      TWorkbook book(path.string(), std::move(header));
+      TWorkbook book(NarrowPath(path), std::move(header), ScratchFolder());
       if (options_.Task != TTask::Codes) {
         const std::unique_ptr<TListTask> task = MakeTask(nullptr, &book);
         Feed(*task);
@@ -676,6 +687,8 @@ class TRun {
                              code.category() == std::iostream_category() ? "" : code.message())};
     } catch (const TWorkbookError& error) {
       throw TStop{esIncomplete, WriteFailure(error.what())};
+    } catch (const fs::filesystem_error& error) {
+      throw TStop{esIncomplete, WriteFailure(error.code().message())};
     }
     return status;
   }

@@ -10,6 +10,7 @@
 #ifdef _WIN32
 #include <io.h>
 #include <sys/stat.h>
+#include <windows.h>
 #else
 #include <unistd.h>
 #endif
@@ -58,19 +59,69 @@ void Sync([[maybe_unused]] const fs::path& path) {
 
 }  // namespace
 
+fs::path PathFromUtf8(std::string_view text) {
+#ifdef _WIN32
+  return fs::path(std::u8string(text.begin(), text.end()));
+#else
+  return fs::path(text);
+#endif
+}
+
+std::string Utf8FromPath(const fs::path& path) {
+#ifdef _WIN32
+  const std::u8string text = path.u8string();
+  return std::string(text.begin(), text.end());
+#else
+  return path.string();
+#endif
+}
+
+std::string NarrowPath(const fs::path& path) {
+#ifdef _WIN32
+  // The ANSI name, unless a character has none there; then the short name.
+  const auto ansi = [](const std::wstring& wide) -> std::string {
+    BOOL lost = FALSE;
+    const int size = static_cast<int>(wide.size());
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, wide.data(), size, nullptr, 0, nullptr, &lost);
+    if (length <= 0 || lost) {
+      return {};
+    }
+    std::string text(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_ACP, 0, wide.data(), size, text.data(), length, nullptr, nullptr);
+    return text;
+  };
+  if (std::string text = ansi(path.wstring()); !text.empty()) {
+    return text;
+  }
+  std::wstring shortName(MAX_PATH, L'\0');
+  const DWORD length = GetShortPathNameW(path.c_str(), shortName.data(), MAX_PATH);
+  if (length > 0 && length < MAX_PATH) {
+    shortName.resize(length);
+    if (std::string text = ansi(shortName); !text.empty()) {
+      return text;
+    }
+  }
+  Fail("cannot name for the workbook writer", path, EILSEQ);
+#else
+  return path.string();
+#endif
+}
+
 fs::path CreateUniqueFile(const fs::path& folder, const std::string& stem,
                           const std::string& extension) {
   std::random_device seed;
   std::mt19937_64 random(seed());
   for (int attempt = 0;; ++attempt) {
-    const fs::path path = folder / (stem + std::to_string(random() % 1000000000U) + extension);
+    const fs::path path =
+        folder / PathFromUtf8(stem + std::to_string(random() % 1000000000U) + extension);
     const int descriptor = CreateNew(path);
     if (descriptor >= 0) {
       CloseFile(descriptor);
       return path;
     }
     if (errno != EEXIST || attempt == 100) {
-      Fail("cannot write", folder / (stem + extension), errno);
+      Fail("cannot write", folder / PathFromUtf8(stem + extension), errno);
     }
   }
 }
@@ -90,7 +141,7 @@ TOutputFile::TOutputFile(const fs::path& path) : path_(path) {
     return;
   }
   const fs::path folder = path_.has_parent_path() ? path_.parent_path() : fs::path(".");
-  writePath_ = CreateUniqueFile(folder, "." + path_.filename().string() + ".", ".tmp");
+  writePath_ = CreateUniqueFile(folder, "." + Utf8FromPath(path_.filename()) + ".", ".tmp");
   if (fs::exists(target)) {
     // The file that is replaced keeps who may read and write it.
     fs::permissions(writePath_, target.permissions(), error);

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace keycode::console {
 
@@ -33,6 +35,17 @@ class TOutputFile {
   std::filesystem::path writePath_;
   bool committed_ = false;
 };
+
+// A path given in UTF-8 (as the program has its command line), and a path
+// in UTF-8 for a library that takes one: on Windows a path is UTF-16.
+std::filesystem::path PathFromUtf8(std::string_view text);
+std::string Utf8FromPath(const std::filesystem::path& path);
+
+// The name by which a C library's fopen opens the existing file or folder at
+// path: on Windows in the ANSI code page (as libxlsxwriter built with
+// MinGW-w64 opens files), or the short name where that cannot spell it.
+// Throws std::filesystem::filesystem_error when neither can.
+std::string NarrowPath(const std::filesystem::path& path);
 
 // A new, empty file of a name no other has, in folder, its name made of
 // stem, a random part and extension. Throws std::filesystem::filesystem_error.

@@ -37,10 +37,13 @@ struct TWorkbook::TState {
   std::string Cell;                 // a cell's text with its terminating NUL
 };
 
-TWorkbook::TWorkbook(const std::string& path, std::vector<std::string> header)
+TWorkbook::TWorkbook(const std::string& path, std::vector<std::string> header,
+                     const std::string& folder)
     : state_(std::make_unique<TState>()) {
   lxw_workbook_options options{};
   options.constant_memory = LXW_TRUE;
+  std::string tmpdir = folder;  // the library takes a char*, which it only reads
+  options.tmpdir = tmpdir.empty() ? nullptr : tmpdir.data();
   options.use_zip64 = LXW_TRUE;  // a million rows and more make a large sheet
   state_->Book = workbook_new_opt(path.c_str(), &options);
   if (state_->Book == nullptr) {
@@ -84,7 +87,14 @@ void TWorkbook::Write(std::size_t column, std::string_view text, bool header) {
   if (text.empty()) {
     return;  // an empty cell is no cell
   }
-  state_->Cell.assign(text);
+  // XML holds no NUL character: it becomes U+FFFD, as a byte JSON cannot
+  // carry does.
+  state_->Cell.clear();
+  for (std::size_t nul; (nul = text.find('\0')) != std::string_view::npos;) {
+    state_->Cell.append(text.substr(0, nul)).append("\xEF\xBF\xBD");
+    text.remove_prefix(nul + 1);
+  }
+  state_->Cell.append(text);
   const lxw_error error = worksheet_write_string(
       state_->Sheets.back(), static_cast<lxw_row_t>(state_->Row), static_cast<lxw_col_t>(column),
       state_->Cell.c_str(), header ? state_->Bold : nullptr);

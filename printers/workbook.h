@@ -31,14 +31,18 @@ class TWorkbook {
   static constexpr std::size_t MaxCellLength = 32767;
 
   // Starts the workbook that Close writes to path (an existing file is
-  // overwritten), under header. Throws TWorkbookError.
-  TWorkbook(const std::string& path, std::vector<std::string> header);
+  // overwritten), under header; the rows wait in temporary files in folder
+  // (empty: the C library's tmpfile()). Both are names as the C library's
+  // fopen takes them. Throws TWorkbookError.
+  TWorkbook(const std::string& path, std::vector<std::string> header,
+            const std::string& folder = {});
   ~TWorkbook();
   TWorkbook(const TWorkbook&) = delete;
   TWorkbook& operator=(const TWorkbook&) = delete;
 
-  // One row of cells, in UTF-8. Throws TWorkbookError, for a cell longer
-  // than MaxCellLength among others.
+  // One row of cells, in UTF-8, each kept as it is but for NUL, which no
+  // workbook can hold (it becomes U+FFFD). Throws TWorkbookError, for a cell
+  // longer than MaxCellLength among others.
   void AddRow(std::span<const std::string_view> cells);
 
   // Writes the workbook whole. Throws TWorkbookError.

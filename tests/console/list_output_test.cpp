@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "keycode_console.h"
+#include "output_file.h"
 #include "run_program.h"
 
 namespace {
@@ -134,6 +135,7 @@ TEST_F(ListOutput, FailuresGiveOneLineTheirStatusAndNoFile) {
     std::vector<std::string> Args;
     int Status;
     std::string Said;
+    std::string Input = {};  // standard input
   };
   const std::string list = (folder_ / "list.csv").string();
   const std::vector<TCase> cases = {
@@ -149,7 +151,7 @@ TEST_F(ListOutput, FailuresGiveOneLineTheirStatusAndNoFile) {
       {{"--column", "2", "-f", "xlsx", (folder_ / "cp1251.csv").string()},
        2,
        "--encoding windows-1251"},
-      {{"-f", "xlsx", "caf\xE9"}, 2, "line 1 of the input is not UTF-8"},
+      {{"-f", "xlsx"}, 2, "line 2 of the input is not UTF-8", "+7\ncaf\xE9\n"},
       {{"--column", "phone", (folder_ / "missing.csv").string()}, 3, "cannot read the list"},
       {{"--column", "phone", list, list}, 2, "--column reads one list"},
       {{"--column", "phone", "--encoding", "koi8-r", list}, 2, "unknown encoding 'koi8-r'"},
@@ -161,7 +163,7 @@ TEST_F(ListOutput, FailuresGiveOneLineTheirStatusAndNoFile) {
   for (const std::string format : {"csv", "xlsx", "json"}) {
     for (TCase c : cases) {
       c.Args.insert(c.Args.begin(), {"-f", format, "-o", (folder_ / "out.csv").string()});
-      const TProgramResult result = RunKeycode(c.Args);
+      const TProgramResult result = RunKeycode(c.Args, c.Input);
       EXPECT_EQ(result.ExitCode, c.Status) << c.Args.back() << " " << result.Err;
       EXPECT_NE(result.Err.find(c.Said), std::string::npos) << result.Err;
       EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;
@@ -215,6 +217,23 @@ TEST_F(ListOutput, OutputReplacesAFileWholeAndKeepsItsPermissions) {
   EXPECT_EQ(Read(target), RunKeycode({"-f", "json", "1"}).Out);
 }
 #endif
+
+// Names as the command line gives them, in UTF-8, on Windows too.
+TEST_F(ListOutput, OutputAndListNamesAreUtf8) {
+  using keycode::console::PathFromUtf8;
+  using keycode::console::Utf8FromPath;
+  const fs::path list = folder_ / PathFromUtf8("жильцы.csv");
+  Write(list, "phone\n+71234567890\n");
+  for (const std::string format : {"csv", "xlsx"}) {
+    const fs::path target = folder_ / PathFromUtf8("коды." + format);
+    const TProgramResult result =
+        RunKeycode({"--column", "1", "-f", format, "-o", Utf8FromPath(target), Utf8FromPath(list)});
+    EXPECT_EQ(result.ExitCode, 0) << result.Err;
+    EXPECT_EQ(Read(target).substr(0, 2), format == "csv" ? "ph" : "PK");
+  }
+  EXPECT_EQ(Read(folder_ / PathFromUtf8("коды.csv")),
+            RunKeycode({"--column", "1", "-f", "csv", Utf8FromPath(list)}).Out);
+}
 
 TEST_F(ListOutput, AWorkbookGoesToAPipeOrFileButNotToATerminal) {
   const TProgramResult piped = RunKeycode({"-f", "xlsx", "+71234567890"});

@@ -5,7 +5,7 @@
 # time's maximum RSS): constant-memory mode keeps it flat. Prints the
 # medians, their ratio (target: xlsx at most 3x csv), both peaks, and the
 # load average before and after.
-# Usage: scripts/bench-xlsx.sh [--runs N] [PROGRAM]
+# Usage: bench/bench-xlsx.sh [--runs N] [PROGRAM]
 #   --runs N  hyperfine runs of each (default 5)
 #   PROGRAM   the zorvel-keycode to time; by default the ci preset's
 set -euo pipefail
@@ -18,7 +18,7 @@ while [ $# -gt 0 ]; do
   case "$1" in
     --runs) runs=${2:?--runs needs a number}; shift 2 ;;
     -h | --help) sed -n '2,10p' "$0" | cut -c3-; exit 0 ;;
-    -*) echo "bench-xlsx.sh: unknown option '$1'; see 'scripts/bench-xlsx.sh --help'" >&2; exit 2 ;;
+    -*) echo "bench-xlsx.sh: unknown option '$1'; see 'bench/bench-xlsx.sh --help'" >&2; exit 2 ;;
     *) program=$1; shift ;;
   esac
 done
