@@ -2,7 +2,8 @@
 // The calculator page. Every result comes from our C++ engine, compiled to
 // WebAssembly (engine.js and engine.wasm); this file only binds it to the
 // page. Every edit of the number and every switch runs one recalculation, as
-// in the window; the batch area gives a table and the console's CSV.
+// in the window; the batch area gives a table and the console's CSV; a
+// residents' list gives its workbook, its check and a code finder.
 
 // The switches as the engine takes them, one bit each.
 const SwitchBits = { jumper4: 1, jumper5: 2, zeros: 4 };
@@ -39,7 +40,7 @@ async function loadEngine() {
       return answer(module._zorvel_csv_row(switches));
     },
     // A residents' list (its file's bytes) read and kept in the engine:
-    // { encoding, delimiter, rows, header } or { error }.
+    // { encoding, rows, header } or { error }.
     readList(bytes) {
       const at = module._zorvel_input(bytes.length);
       module.HEAPU8.set(bytes, at);
@@ -297,6 +298,7 @@ function bindList(engine) {
   async function open(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const info = engine.readList(bytes);
+    if (!info.error && info.header.length === 0) info.error = 'the file is empty';
     byId('list-actions').hidden = Boolean(info.error);
     note.classList.toggle('error', Boolean(info.error));
     if (info.error) {

@@ -112,7 +112,8 @@ void AnswerJsonString(std::string_view text) {
 
 extern "C" {
 
-// A buffer of size bytes for the page to write the number into.
+// A buffer of size bytes for the page to write the number, the list or the
+// code into.
 EMSCRIPTEN_KEEPALIVE char* zorvel_input(std::size_t size) {
   input.resize(size);
   return input.data();

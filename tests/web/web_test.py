@@ -609,11 +609,17 @@ class ResidentsList(PageTest):
                           or "/" + url[len(self.server.url):].split("?")[0] not in site], [])
 
     def test_a_list_that_cannot_be_read_says_why_in_one_line(self):
-        note = self.give_list("broken.csv", b"Flat,Phone\r\n1,\"+7912\r\n2,65541\r\n")
-        self.assertEqual(note.count("\n"), 0)
-        self.assertIn("broken.csv", note)
-        self.assertIn("quote", note)
-        self.assertTrue(self.page.run("return document.getElementById('list-actions').hidden"))
+        cases = [("broken.csv", b"Flat,Phone\r\n1,\"+7912\r\n2,65541\r\n",
+                  "the quote opened on line 2 of the list is never closed"),
+                 ("empty.csv", b"", "the file is empty")]
+        for name, data, why in cases:
+            with self.subTest(name=name):
+                self.give_list("residents.csv", RESIDENTS)
+                self.choose_column("Phone")
+                self.assertEqual(self.give_list(name, data), f"{name}: {why}")
+                self.assertTrue(self.page.run(
+                    "return document.getElementById('list-actions').hidden"))
+                self.assertTrue(self.page.run("return document.getElementById('check').hidden"))
 
     def expected_report(self, args):
         """The report's rows as the page shows zorvel-keycode --check's
