@@ -96,18 +96,27 @@ void TListCheck::Insert(const TPending& pending) {
   const auto index = static_cast<std::uint32_t>(numbers_.size());
   slots_[at] = tag | (index + 1U);
   numbers_.push_back({pending.Line, spellings_.Add(pending.Text())});
-  keys_.push_back(DeriveKey(pending.Digits.Digits(), jumper4_, jumper5_).Key);
+  keys_.push_back(pending.Key);
   // Kept at most half full, so that a search meets an empty slot soon.
   if (2 * numbers_.size() > slots_.size()) {
     Grow();
   }
 }
 
-void TListCheck::Add(std::uint64_t line, std::string_view number) {
+TListCheck::TEntry TListCheck::Read(std::uint64_t line, std::string_view number, bool jumper4Set,
+                                    bool jumper5Set) noexcept {
+  TEntry entry{line, number, ReadNumberDigits(number), 0, 0};
+  if (entry.Digits.Correct) {
+    entry.Hash = DigitsHash(entry.Digits.Digits());
+    entry.Key = DeriveKey(entry.Digits.Digits(), jumper4Set, jumper5Set).Key;
+  }
+  return entry;
+}
+
+void TListCheck::Add(const TEntry& entry) {
   ++count_;
-  const TNumberDigits digits = ReadNumberDigits(number);
-  if (!digits.Correct) {
-    incorrect_.push_back({TProblem::Incorrect, {line}, std::string(number), {}, 0, 0});
+  if (!entry.Digits.Correct) {
+    incorrect_.push_back({TProblem::Incorrect, {entry.Line}, std::string(entry.Text), {}, 0, 0});
     return;
   }
   if (pendingCount_ == Pipeline) {
@@ -116,14 +125,15 @@ void TListCheck::Add(std::uint64_t line, std::string_view number) {
     --pendingCount_;
   }
   TPending& pending = pending_[(pendingFirst_ + pendingCount_++) % Pipeline];
-  pending.Line = line;
-  pending.Hash = DigitsHash(digits.Digits());
-  pending.Digits = digits;
-  pending.Size = number.size();
-  if (number.size() <= pending.Short.size()) {
-    std::copy(number.begin(), number.end(), pending.Short.begin());
+  pending.Line = entry.Line;
+  pending.Hash = entry.Hash;
+  pending.Digits = entry.Digits;
+  pending.Key = entry.Key;
+  pending.Size = entry.Text.size();
+  if (entry.Text.size() <= pending.Short.size()) {
+    std::copy(entry.Text.begin(), entry.Text.end(), pending.Short.begin());
   } else {
-    pending.Long.assign(number);
+    pending.Long.assign(entry.Text);
   }
   __builtin_prefetch(&slots_[Home(pending.Hash)]);
 }
@@ -131,6 +141,7 @@ void TListCheck::Add(std::uint64_t line, std::string_view number) {
 std::vector<std::uint64_t> TListCheck::LinesOf(const std::vector<TLine>& repeats,
                                                const std::vector<std::uint32_t>& numbers) const {
   std::vector<std::uint64_t> lines;
+  lines.reserve(numbers.size());
   for (const std::uint32_t index : numbers) {
     lines.push_back(numbers_[index].FirstLine);
     const auto later = std::lower_bound(
@@ -231,31 +242,45 @@ std::vector<TReport> TListCheck::Reports() {
       codes.push_back((MaskToWidth(keys_[index], bits) << 32) | index);
     }
     std::sort(codes.begin(), codes.end());
-    std::vector<std::pair<std::uint32_t, std::vector<std::uint32_t>>> groups;  // by first index
+    // Each shared code's run of codes, by the first line of its numbers.
+    struct TRun {
+      std::uint32_t First;
+      std::size_t Begin;
+      std::size_t End;
+    };
+    std::vector<TRun> runs;
     for (std::size_t at = 0; at < codes.size();) {
       std::size_t end = at + 1;
       while (end < codes.size() && codes[end] >> 32 == codes[at] >> 32) {
         ++end;
       }
       if (end - at >= 2) {
-        std::vector<std::uint32_t> members;
-        for (std::size_t i = at; i < end; ++i) {
-          members.push_back(static_cast<std::uint32_t>(codes[i]));
-        }
-        groups.emplace_back(members.front(), std::move(members));
+        runs.push_back({static_cast<std::uint32_t>(codes[at]), at, end});
       }
       at = end;
     }
-    std::sort(groups.begin(), groups.end());
-    for (const auto& [first, members] : groups) {
+    std::sort(runs.begin(), runs.end(),
+              [](const TRun& a, const TRun& b) { return a.First < b.First; });
+    shared[row].reserve(runs.size());
+    std::vector<std::uint32_t> members;
+    for (const TRun& run : runs) {
+      members.clear();
+      for (std::size_t i = run.Begin; i < run.End; ++i) {
+        members.push_back(static_cast<std::uint32_t>(codes[i]));
+      }
       shared[row].push_back({TProblem::Shared,
                              LinesOf(repeats, members),
                              {},
                              spellings(members),
                              row,
-                             MaskToWidth(keys_[first], bits)});
+                             MaskToWidth(keys_[run.First], bits)});
     }
   }
+  std::size_t count = reports.size();
+  for (const std::vector<TReport>& format : shared) {
+    count += format.size();
+  }
+  reports.reserve(count);
   for (std::vector<TReport>& format : shared) {
     std::move(format.begin(), format.end(), std::back_inserter(reports));
   }

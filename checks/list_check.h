@@ -58,8 +58,23 @@ class TListCheck {
  public:
   TListCheck(bool jumper4Set, bool jumper5Set);
 
+  // What Add takes from a number alone, with nothing of the list: its digits,
+  // their hash and its key. Read may run on another thread than Add.
+  struct TEntry {
+    std::uint64_t Line;
+    std::string_view Text;  // the number as written
+    TNumberDigits Digits;
+    std::uint64_t Hash;
+    std::uint32_t Key;
+  };
+  static TEntry Read(std::uint64_t line, std::string_view number, bool jumper4Set,
+                     bool jumper5Set) noexcept;
+
   // One number of the list, on line (lines are given in ascending order).
-  void Add(std::uint64_t line, std::string_view number);
+  void Add(std::uint64_t line, std::string_view number) {
+    Add(Read(line, number, jumper4_, jumper5_));
+  }
+  void Add(const TEntry& entry);
 
   // How many numbers were added.
   std::uint64_t Count() const noexcept { return count_; }
@@ -85,6 +100,7 @@ class TListCheck {
     std::uint64_t Line;
     std::uint64_t Hash;
     TNumberDigits Digits;
+    std::uint32_t Key;
     // The number as written: in Short when it fits (as telephone numbers
     // do), else in Long.
     std::array<char, 32> Short;

@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <istream>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -19,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -306,6 +312,8 @@ class TListTask {
 
   // One number, on its line (or row); false once the output has failed.
   virtual bool Number(std::uint64_t line, std::string_view number) = 0;
+  // Runs feed, which hands Number every number; what it returns.
+  virtual bool Consume(const std::function<bool()>& feed) { return feed(); }
   // The exit status, once every number is in.
   virtual int Finish() = 0;
 
@@ -343,7 +351,9 @@ class TListTask {
   std::string converted_;
 };
 
-// --check: the whole list first, then its problems.
+// --check: the whole list first, then its problems. The input is read on a
+// thread of its own, where each number's digits, hash and key are worked
+// out, a batch at a time, while this thread puts them into the list.
 class TCheckTask final : public TListTask {
  public:
   TCheckTask(const TOptions& options, TOutput* output, TWorkbook* book)
@@ -353,10 +363,58 @@ class TCheckTask final : public TListTask {
     return checks::ReportHeader(options.Column ? checks::TLineKind::Row : checks::TLineKind::Line);
   }
 
+  // On the reading thread.
   bool Number(std::uint64_t line, std::string_view number) override {
-    check_.Add(line, Utf8(number));
-    return true;
+    const std::string_view text = Utf8(number);
+    batch_.Entries.push_back(
+        checks::TListCheck::Read(line, text, options_.Jumper4, options_.Jumper5));
+    batch_.Texts.append(text);
+    if (batch_.Entries.size() == BatchSize) {
+      Pass();
+    }
+    return !stopped_;
   }
+
+  bool Consume(const std::function<bool()>& feed) override {
+    std::exception_ptr failure;
+    bool fed = false;
+    std::thread reader([&] {
+      try {
+        fed = feed();
+        Pass();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+      changed_.notify_all();
+    });
+    try {
+      for (TBatch batch; Take(batch);) {
+        std::size_t at = 0;
+        for (checks::TListCheck::TEntry& entry : batch.Entries) {
+          entry.Text = std::string_view(batch.Texts).substr(at, entry.Text.size());
+          at += entry.Text.size();
+          check_.Add(entry);
+        }
+      }
+    } catch (...) {
+      // Out of memory, say: the reader stops at its next number.
+      {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+      }
+      reader.join();
+      throw;
+    }
+    reader.join();
+    if (failure) {
+      std::rethrow_exception(failure);
+    }
+    return fed;
+  }
+
   int Finish() override {
     const std::vector<checks::TReport> reports = check_.Reports();
     if (book_ != nullptr) {
@@ -370,7 +428,49 @@ class TCheckTask final : public TListTask {
   }
 
  private:
+  // Numbers read, their texts one after another (an entry's own view is
+  // set when it is taken: the texts may move while the batch fills).
+  struct TBatch {
+    std::vector<checks::TListCheck::TEntry> Entries;
+    std::string Texts;
+  };
+  static constexpr std::size_t BatchSize = 4096;
+  static constexpr std::size_t Waiting = 4;  // full batches, at most
+
+  // Hands the batch being filled to this thread, waiting while too many do.
+  void Pass() {
+    if (batch_.Entries.empty()) {
+      return;
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return full_.size() < Waiting || stopped_; });
+    if (stopped_) {
+      return;
+    }
+    full_.push_back(std::move(batch_));
+    batch_ = {};
+    changed_.notify_all();
+  }
+  // The next full batch; false once the reading is done and none is left.
+  bool Take(TBatch& batch) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !full_.empty() || done_; });
+    if (full_.empty()) {
+      return false;
+    }
+    batch = std::move(full_.front());
+    full_.pop_front();
+    changed_.notify_all();
+    return true;
+  }
+
   checks::TListCheck check_;
+  TBatch batch_;  // the reading thread's
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<TBatch> full_;
+  bool done_ = false;
+  std::atomic<bool> stopped_{false};  // this thread has failed
 };
 
 // --find: each number that gives the code, as it comes.
@@ -525,7 +625,9 @@ class TRun {
       lists::TRow row;
       reader.Next(row);  // the header
       while (reader.Next(row)) {
-        if (!task.Number(row.Number, lists::NumberCell(row, list_->Column))) {
+        const std::string_view number =
+            list_->Column < row.Cells.size() ? std::string_view(row.Cells[list_->Column]) : "";
+        if (!task.Number(row.Number, number)) {
           return false;
         }
       }
@@ -566,7 +668,7 @@ class TRun {
     if (options_.Task != TTask::Codes) {
       const std::unique_ptr<TListTask> task = MakeTask(&output, nullptr);
       try {
-        written = Feed(*task);
+        written = task->Consume([&] { return Feed(*task); });
       } catch (const std::ios_base::failure& failure) {
         output.Deliver();
         const std::error_code code = failure.code();
@@ -635,18 +737,16 @@ class TRun {
     bool anyIncorrect = false;
     int status = esAllCorrect;
     try {
-      std::vector<std::string> header = CsvHeaderNames();
+      std::vector<std::string> header = list_ ? lists::WorkbookHeader(*list_) : CsvHeaderNames();
       if (options_.Task == TTask::Check) {
         header = TCheckTask::Header(options_);
       } else if (options_.Task == TTask::Find) {
         header = TFindTask::Header(options_);
-      } else if (list_) {
-        header = lists::WorkbookHeader(*list_);
       }
       TWorkbook book(NarrowPath(path), std::move(header), ScratchFolder());
       if (options_.Task != TTask::Codes) {
         const std::unique_ptr<TListTask> task = MakeTask(nullptr, &book);
-        Feed(*task);
+        task->Consume([&] { return Feed(*task); });
         status = task->Finish();
       } else if (list_) {
         anyIncorrect =

@@ -1,6 +1,9 @@
 // Reading a code as a user copies it, every way it reads, and finding the
 // formats and columns in which a number gives it.
+#include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +72,34 @@ TEST(ReadCode, EveryWayACodeIsWritten) {
   for (const TReadCase& c : cases) {
     SCOPED_TRACE(std::string(c.Code));
     EXPECT_EQ(ReadCode(c.Code), c.Readings);
+  }
+}
+
+// Every code the window writes reads back as itself, in the column it came
+// from: each format's hexadecimal code (in lower case too, and with ':'), its
+// decimal one with leading zeros and without, and the whole as a decimal.
+TEST(ReadCode, EveryCodeTheWindowWritesReadsBack) {
+  std::mt19937 rng(20270102);
+  std::uniform_int_distribution<std::uint32_t> keys;
+  const auto has = [](std::string_view code, TCodeReading reading) {
+    const std::vector<TCodeReading> readings = ReadCode(code);
+    return std::find(readings.begin(), readings.end(), reading) != readings.end();
+  };
+  for (int n = 0; n < 3000; ++n) {
+    const std::uint32_t key = n < 2 ? (n == 0 ? 0U : 0xFFFFFFFFU) : keys(rng);
+    for (const keycode::TKeyFormat& format : keycode::KeyFormats) {
+      const std::uint64_t code = keycode::MaskToWidth(key, format.Bits);
+      std::string hex = keycode::FormatHexCode(code, format.Bits);
+      SCOPED_TRACE(hex);
+      EXPECT_TRUE(has(hex, {Hex, code}));
+      std::replace(hex.begin(), hex.end(), '.', ':');
+      std::transform(hex.begin(), hex.end(), hex.begin(),
+                     [](char c) { return static_cast<char>(std::tolower(c)); });
+      EXPECT_TRUE(has(hex, {Hex, code}));
+      EXPECT_TRUE(has(keycode::FormatDecCode(code, false), {HighLow, code}));
+      EXPECT_TRUE(has(keycode::FormatDecCode(code, true), {HighLow, code}));
+      EXPECT_TRUE(has(std::to_string(code), {Decimal, code}));
+    }
   }
 }
 

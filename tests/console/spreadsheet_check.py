@@ -194,6 +194,22 @@ def check_list(folder):
         check(line.startswith(original), f"cp1251 bytes kept: {line!r}")
 
 
+def check_odd_cells(folder):
+    # What XML cannot hold whole: a NUL (U+FFFD in its place, the rest of the
+    # cell kept), a cell longer than a spreadsheet's 32767 characters (refused,
+    # no file).
+    path = os.path.join(folder, "nul.xlsx")
+    result = run(["-f", "xlsx", "-o", path], b"a\0b\n")
+    check(result.returncode == 1, f"NUL: status {result.returncode}")
+    value = openpyxl.load_workbook(path).active["A2"].value
+    check(value == "a\ufffdb", f"NUL: the cell is {value!r}")
+    path = os.path.join(folder, "long-cell.xlsx")
+    result = run(["-f", "xlsx", "-o", path], b"1" * 40000 + b"\n")
+    check(result.returncode == 3 and b"32,767" in result.stderr,
+          f"a cell too long: status {result.returncode}, {result.stderr!r}")
+    check(not os.path.exists(path), "a cell too long: no file")
+
+
 def book_rows(path):
     """The cells of a workbook's first sheet, an empty cell as ""."""
     sheet = openpyxl.load_workbook(path).worksheets[0]
@@ -230,22 +246,6 @@ def check_list_checks(folder):
         check_cell_types(path, name)
 
 
-def check_odd_cells(folder):
-    # What XML cannot hold whole: a NUL (U+FFFD in its place, the rest of the
-    # cell kept), a cell longer than a spreadsheet's 32767 characters (refused,
-    # no file).
-    path = os.path.join(folder, "nul.xlsx")
-    result = run(["-f", "xlsx", "-o", path], b"a\0b\n")
-    check(result.returncode == 1, f"NUL: status {result.returncode}")
-    value = openpyxl.load_workbook(path).active["A2"].value
-    check(value == "a\ufffdb", f"NUL: the cell is {value!r}")
-    path = os.path.join(folder, "long-cell.xlsx")
-    result = run(["-f", "xlsx", "-o", path], b"1" * 40000 + b"\n")
-    check(result.returncode == 3 and b"32,767" in result.stderr,
-          f"a cell too long: status {result.returncode}, {result.stderr!r}")
-    check(not os.path.exists(path), "a cell too long: no file")
-
-
 def check_sheets(folder):
     # Past 1048576 rows the rows go on in a next sheet, under the header again.
     count = 1048576 + 1
@@ -268,8 +268,8 @@ def main():
     try:
         check_numbers(folder)
         check_list(folder)
-        check_list_checks(folder)
         check_odd_cells(folder)
+        check_list_checks(folder)
         check_sheets(folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
