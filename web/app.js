@@ -2,7 +2,8 @@
 // The calculator page. Every result comes from our C++ engine, compiled to
 // WebAssembly (engine.js and engine.wasm); this file only binds it to the
 // page. Every edit of the number and every switch runs one recalculation, as
-// in the window; the batch area gives a table and the console's CSV.
+// in the window; the batch area gives a table and the console's CSV; a
+// residents' list gives its workbook, its check and a code finder.
 
 // The switches as the engine takes them, one bit each.
 const SwitchBits = { jumper4: 1, jumper5: 2, zeros: 4 };
@@ -45,7 +46,51 @@ async function loadEngine() {
       put(text);
       return answer(module._zorvel_csv_row(switches));
     },
+    // A residents' list (its file's bytes) read and kept in the engine:
+    // { encoding, rows, header } or { error }.
+    readList(bytes) {
+      const at = module._zorvel_input(bytes.length);
+      module.HEAPU8.set(bytes, at);
+      return JSON.parse(decoder.decode(answer(module._zorvel_list_read())));
+    },
+    // The kept list's check under switches, its numbers in column (from 0):
+    // { summary, problems: [zorvel-keycode --check's JSON objects] }.
+    checkList(column, switches) {
+      return JSON.parse(decoder.decode(answer(module._zorvel_list_check(column, switches))));
+    },
+    // The kept list's rows whose number gives code: { rows: [zorvel-keycode
+    // --find's JSON objects] }, or { unreadable } for text that reads no way
+    // as a code.
+    findInList(column, switches, code) {
+      put(code);
+      return JSON.parse(decoder.decode(answer(module._zorvel_list_find(column, switches))));
+    },
   };
+}
+
+// The workbook writer (workbook.js and workbook.wasm: the console's .xlsx
+// printer), loaded when a workbook is first asked for, not with the page.
+let workbookWriter = null;
+function loadWorkbookWriter() {
+  workbookWriter ??= new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = 'workbook.js';
+    script.onload = () => createWorkbookWriter().then(resolve, reject);
+    script.onerror = () => reject(new Error('the workbook writer could not be loaded'));
+    document.head.append(script);
+  }).then((module) => ({
+    // The list's bytes with each row's codes beside it as a workbook, as
+    // zorvel-keycode --column N --format xlsx writes it: { bytes } or { error }.
+    workbook(bytes, column, switches) {
+      const at = module._zorvel_input(bytes.length);
+      module.HEAPU8.set(bytes, at);
+      const size = module._zorvel_list_workbook(column, switches);
+      const result = module.HEAPU8.slice(module._zorvel_result(), module._zorvel_result() + size);
+      return module._zorvel_failed() ? { error: new TextDecoder().decode(result) } : { bytes: result };
+    },
+  }));
+  workbookWriter.catch(() => { workbookWriter = null; }); // a later click tries again
+  return workbookWriter;
 }
 
 const byId = (id) => document.getElementById(id);
@@ -155,6 +200,189 @@ function showBatch(engine, formats) {
     : '';
 }
 
+// Saves blob as a file called name, as a download.
+function save(blob, name) {
+  const link = element('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.hidden = true;
+  document.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
+// Puts text into a polite live region, once: a screen reader hears each new
+// text once, and nothing when it is the same again.
+function announce(region, text) {
+  if (region.textContent !== text) region.textContent = text;
+}
+
+const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
+
+// How the report names each problem of the engine's check.
+const ProblemNames = {
+  incorrect: 'Incorrect number', repeat: 'Repeat', shared: 'Shared code', 'same key': 'Same key',
+};
+// The find field waits this long after the last key before it searches, so
+// that a screen reader hears the result once, not at every keystroke.
+const FindDelay = 700;
+
+// The check report of the list (the engine's): a row per problem with its
+// rows, and its summary in a polite live region, said once as it appears.
+function showReport(result) {
+  const trs = result.problems.map((problem) => {
+    const tr = element('tr');
+    tr.append(element('td', '', ProblemNames[problem.problem] ?? problem.problem),
+      element('td', '', problem.format ?? ''), element('td', '', problem.code ?? problem.key ?? ''),
+      element('td', '', problem.number ?? (problem.numbers ?? []).join(', ')),
+      element('td', '', problem.lines.join(', ')));
+    return tr;
+  });
+  byId('check-table').tBodies[0].replaceChildren(...trs);
+  byId('check-box').hidden = trs.length === 0;
+  announce(byId('check-summary'), result.summary);
+}
+
+// The rows whose number gives the code in the find field (the engine's
+// search), and what was found in a polite live region.
+function showFound(result) {
+  const box = byId('find-box');
+  box.hidden = true;
+  if (result === null) {
+    announce(byId('find-result'), '');
+    return;
+  }
+  if (result.unreadable) {
+    announce(byId('find-result'), 'This is not a code: write it as hexadecimal bytes (E9.3E.D2), '
+      + 'the 8-digit key, high.low (233.16082) or a decimal of up to 10 digits.');
+    return;
+  }
+  const trs = result.rows.map((row) => {
+    const tr = element('tr');
+    const matched = row.matched.map((m) => `${m.format} ${m.column}`).join(', ');
+    tr.append(element('td', '', row.lines.join(', ')), element('td', '', row.number),
+      element('td', '', matched));
+    return tr;
+  });
+  byId('find-table').tBodies[0].replaceChildren(...trs);
+  box.hidden = trs.length === 0;
+  const rows = result.rows.flatMap((row) => row.lines);
+  announce(byId('find-result'), rows.length === 0 ? 'No row has this code.'
+    : `${rows.length === 1 ? 'Row' : 'Rows'} ${rows.join(', ')} ${rows.length === 1 ? 'has' : 'have'} this code.`);
+}
+
+// The residents' list: a file chosen with the picker or dropped on its zone
+// is read by the engine (nothing of it leaves the browser); once its number
+// column is chosen, the list's check, the code finder and its workbook.
+function bindList(engine) {
+  const picker = byId('list-file');
+  const zone = byId('drop-zone');
+  const note = byId('list-note');
+  const column = byId('list-column');
+  const findField = byId('find-code');
+  const xlsx = byId('download-xlsx');
+  const xlsxNote = byId('xlsx-note');
+  let list = null; // { name, bytes }
+  let findTimer = 0;
+
+  const chosen = () => (list && column.value !== '' ? Number(column.value) : null);
+
+  const find = () => {
+    clearTimeout(findTimer);
+    const at = chosen();
+    const code = findField.value.trim();
+    showFound(at === null || code === '' ? null : engine.findInList(at, switches(), code));
+  };
+
+  const check = () => {
+    const at = chosen();
+    byId('check').hidden = at === null;
+    xlsx.disabled = at === null;
+    if (at === null) return;
+    showReport(engine.checkList(at, switches()));
+    find();
+  };
+
+  async function open(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const info = engine.readList(bytes);
+    if (!info.error && info.header.length === 0) info.error = 'the file is empty';
+    byId('list-actions').hidden = Boolean(info.error);
+    note.classList.toggle('error', Boolean(info.error));
+    if (info.error) {
+      list = null;
+      note.textContent = `${file.name}: ${info.error}`;
+      check();
+      return;
+    }
+    list = { name: file.name, bytes };
+    note.textContent = `${file.name}: ${count(info.rows, 'row', 'rows')}, ${info.encoding}`;
+    const placeholder = element('option', '', 'Choose the column of numbers');
+    placeholder.value = '';
+    column.replaceChildren(placeholder, ...info.header.map((name, at) => {
+      const option = element('option', '', name.trim() === '' ? `Column ${at + 1}` : name);
+      option.value = String(at);
+      return option;
+    }));
+    xlsxNote.textContent = '';
+    check();
+  }
+
+  picker.addEventListener('change', () => {
+    if (picker.files.length === 0) return;
+    open(picker.files[0]);
+    picker.value = ''; // the same file chosen again (changed, say) is read again
+  });
+  // A file dropped anywhere on the page is not opened in its place.
+  for (const type of ['dragover', 'drop']) {
+    document.addEventListener(type, (event) => event.preventDefault());
+  }
+  zone.addEventListener('dragover', () => zone.classList.add('dragging'));
+  zone.addEventListener('dragleave', () => zone.classList.remove('dragging'));
+  zone.addEventListener('drop', (event) => {
+    zone.classList.remove('dragging');
+    const [file] = event.dataTransfer.files;
+    if (file) open(file);
+  });
+  column.addEventListener('change', check);
+  for (const id of Object.keys(SwitchBits)) byId(id).addEventListener('change', check);
+  // While a code is typed, the last result is taken away (an emptied live
+  // region says nothing); the new one comes once the typing pauses.
+  findField.addEventListener('input', () => {
+    clearTimeout(findTimer);
+    byId('find-box').hidden = true;
+    announce(byId('find-result'), '');
+    findTimer = setTimeout(find, FindDelay);
+  });
+  findField.addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') find();
+  });
+
+  xlsx.addEventListener('click', async () => {
+    const at = chosen();
+    if (at === null) return;
+    const { name, bytes } = list;
+    xlsxNote.classList.remove('error');
+    xlsxNote.textContent = 'Writing the spreadsheet…';
+    let result;
+    try {
+      result = (await loadWorkbookWriter()).workbook(bytes, at, switches());
+    } catch (error) {
+      result = { error: `The spreadsheet could not be written: ${error.message ?? error}` };
+    }
+    xlsxNote.classList.toggle('error', Boolean(result.error));
+    if (result.error) {
+      xlsxNote.textContent = result.error;
+      return;
+    }
+    const saved = `${name.replace(/\.[^.]*$/, '')}-codes.xlsx`;
+    save(new Blob([result.bytes], {
+      type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' }), saved);
+    xlsxNote.textContent = `Saved ${saved}`;
+  });
+}
+
 function start(engine) {
   const number = byId('number');
   const status = byId('status');
@@ -197,6 +425,8 @@ function start(engine) {
     if (download.href.startsWith('blob:')) URL.revokeObjectURL(download.href);
     download.href = URL.createObjectURL(new Blob(parts, { type: 'text/csv' }));
   });
+
+  bindList(engine);
 
   recalculate();
   batch();

@@ -1,8 +1,9 @@
 // The engine's interface to the web page, compiled to WebAssembly: a few C
 // functions over the module's memory. The page writes a number's UTF-8 bytes
-// into the buffer that zorvel_input returns, calls one function with the
-// switches, and reads that function's answer (zorvel_result, of the size the
-// function returned). app.js wraps this for the page.
+// (or a residents' list's file) into the buffer that zorvel_input returns,
+// calls one function with the switches, and reads that function's answer
+// (zorvel_result, of the size the function returned). app.js wraps this for
+// the page.
 
 #include <emscripten/emscripten.h>
 
@@ -15,9 +16,16 @@
 #include <string_view>
 #include <utility>
 
+#include "check_printers.h"
+#include "code_finder.h"
 #include "keycode.h"
+#include "list_check.h"
+#include "list_shape.h"
 #include "messages.h"
 #include "printers.h"
+#include "residents_list.h"
+#include "text_encoding.h"
+#include "text_escape.h"
 
 namespace {
 
@@ -30,6 +38,8 @@ enum TSwitch : unsigned {
 
 std::string input;   // the number, written by the page
 std::string answer;  // the last function's answer, read by the page
+std::string list;    // the residents' list last read: its file's bytes
+char listDelimiter = ',';
 
 // The page as the engine's view: the number in the input buffer and the
 // switches (TSwitch bits) in; the status and every row's codes out, the
@@ -80,11 +90,42 @@ static_assert(std::none_of(PageMessages.begin(), PageMessages.end(), [](const au
   return message.second.find_first_of("\t\n") != std::string_view::npos;
 }));
 
+// JSON Lines as the items of a JSON array: the objects between commas.
+std::string JsonItems(std::string_view lines) {
+  std::string items(lines);
+  if (!items.empty()) {
+    items.pop_back();  // the last line end
+  }
+  std::replace(items.begin(), items.end(), '\n', ',');  // JSON strings hold no raw line end
+  return items;
+}
+
+// Calls add(row, number) for each row of the kept list under the header,
+// with the number in column (from 0).
+template <class TAdd>
+void ForEachListNumber(std::size_t column, TAdd add) {
+  keycode::lists::TListReader reader(list, listDelimiter);
+  keycode::lists::TRow row;
+  reader.Next(row);  // the header
+  while (reader.Next(row)) {
+    add(row.Number, keycode::lists::NumberCell(row, column));
+  }
+}
+
+// Appends text to answer as a JSON string.
+void AnswerJsonString(std::string_view text) {
+  const std::size_t at = answer.size();
+  answer.resize(at + keycode::console::MaxEscapedLength(text.size()));
+  answer.resize(static_cast<std::size_t>(
+      keycode::console::WriteJsonString(answer.data() + at, text) - answer.data()));
+}
+
 }  // namespace
 
 extern "C" {
 
-// A buffer of size bytes for the page to write the number into.
+// A buffer of size bytes for the page to write the number, the list or the
+// code into.
 EMSCRIPTEN_KEEPALIVE char* zorvel_input(std::size_t size) {
   input.resize(size);
   return input.data();
@@ -139,6 +180,84 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_csv_row(unsigned switches) {
   const char* const end = printer.Print(
       answer.data(), input, keycode::DeriveKey(input, view.Jumper4Set(), view.Jumper5Set()));
   answer.resize(static_cast<std::size_t>(end - answer.data()));
+  return answer.size();
+}
+
+// Reads the residents' list in the input buffer (a file's bytes) and keeps
+// it for the functions below. A list that is not UTF-8 is read as
+// Windows-1251, as Excel saves a list on a Russian Windows. The answer is
+// JSON: {"encoding":"UTF-8","rows":N,"header":["Flat",...]} (N rows under
+// the header), or {"error":"..."} when the list cannot be read.
+EMSCRIPTEN_KEEPALIVE std::size_t zorvel_list_read() {
+  using namespace keycode::lists;
+  list = std::move(input);
+  input.clear();
+  const TEncoding encoding = IsUtf8(list) ? TEncoding::Utf8 : TEncoding::Windows1251;
+  answer = "{";
+  try {
+    const TListShape shape = ReadShape(list, 0, encoding);
+    listDelimiter = shape.Delimiter;
+    answer +=
+        encoding == TEncoding::Utf8 ? R"("encoding":"UTF-8")" : R"("encoding":"Windows-1251")";
+    answer += R"(,"rows":)" + std::to_string(shape.Rows) + R"(,"header":[)";
+    for (const std::string& name : shape.Header) {
+      if (&name != &shape.Header.front()) {
+        answer += ',';
+      }
+      AnswerJsonString(name);
+    }
+    answer += "]}";
+  } catch (const TUnclosedQuote& unclosed) {
+    list.clear();
+    answer += R"("error":)";
+    AnswerJsonString(unclosed.what());
+    answer += '}';
+  }
+  return answer.size();
+}
+
+// The kept list's check under switches (TSwitch bits), its numbers in
+// column (from 0), as zorvel-keycode --check --column writes it: JSON,
+// {"summary":"6 numbers: 1 repeat.","problems":[...]}, the summary the
+// table's last line and the problems the objects of its JSON Lines.
+EMSCRIPTEN_KEEPALIVE std::size_t zorvel_list_check(std::size_t column, unsigned switches) {
+  using namespace keycode::checks;
+  TListCheck check((switches & swJumper4) != 0, (switches & swJumper5) != 0);
+  ForEachListNumber(
+      column, [&check](std::uint64_t row, std::string_view number) { check.Add(row, number); });
+  const std::vector<TReport> reports = check.Reports();
+  std::string table = PrintReports(TFormat::Table, TLineKind::Row, reports, check.Count());
+  table.pop_back();
+  answer = R"({"summary":)";
+  AnswerJsonString(std::string_view(table).substr(table.rfind('\n') + 1));
+  answer += R"(,"problems":[)" +
+            JsonItems(PrintReports(TFormat::Json, TLineKind::Row, reports, check.Count())) + "]}";
+  return answer.size();
+}
+
+// The kept list's rows whose number (in column, from 0) gives the code in
+// the input buffer under switches (TSwitch bits), as zorvel-keycode --find
+// --column writes them: JSON, {"rows":[...]} (the objects of its JSON
+// Lines), or {"unreadable":true} when the code reads no way as a code.
+EMSCRIPTEN_KEEPALIVE std::size_t zorvel_list_find(std::size_t column, unsigned switches) {
+  using namespace keycode::checks;
+  std::vector<TCodeReading> readings = ReadCode(input);
+  if (readings.empty()) {
+    answer = R"({"unreadable":true})";
+    return answer.size();
+  }
+  const TCodeFinder finder(std::move(readings),
+                           {{(switches & swJumper4) != 0, (switches & swJumper5) != 0}});
+  const TFoundPrinter printer(TFormat::Json, TLineKind::Row, (switches & swLeadingZeros) != 0,
+                              false);
+  std::string found;
+  ForEachListNumber(column, [&](std::uint64_t row, std::string_view number) {
+    const std::vector<TCodeMatch> matches = finder.Matches(number);
+    if (!matches.empty()) {
+      found += printer.Print(row, number, matches);
+    }
+  });
+  answer = R"({"rows":[)" + JsonItems(found) + "]}";
   return answer.size();
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Measures the web page in headless Chromium: the site's size gzip-compressed,
-the time from navigation to the first computed codes (first visit, each in a
+what the first load of the page fetches (everything but the workbook writer,
+which is fetched when a workbook is first asked for), the time from navigation to the first computed codes (first visit, each in a
 fresh browser profile, and repeat visit through the service worker), and one
 keystroke's recalculation. Prints medians.
 
@@ -16,6 +17,16 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from browser import ChromiumPage, SiteServer  # noqa: E402
 
 FIRST_CODES = "return performance.getEntriesByName('first-codes')[0].startTime"
+# What the page itself fetched, as (path, bytes of the body as sent), the page
+# first: the service worker's own fetches (which cache the whole site) are
+# not the page's.
+FETCHED = """
+return [performance.getEntriesByType('navigation')[0],
+        ...performance.getEntriesByType('resource')]
+    .map((e) => [new URL(e.name).pathname, e.encodedBodySize]);
+"""
+# The workbook writer's files, fetched on first use only.
+LAZY = ("workbook.",)
 
 # Keystrokes in batches: the field is given the next text and its input event
 # dispatched, as a typed character does; the handler recalculates and writes
@@ -67,19 +78,35 @@ def main():
         total[0] += raw
         total[1] += packed
     print(f"{'whole site':32} {total[0]:7} {total[1]:9}  ({total[1] / 1024:.1f} KiB gzip)")
+    lazy = [0, 0]
+    for name, raw, packed in sizes(site):
+        if name.startswith(LAZY):
+            lazy[0] += raw
+            lazy[1] += packed
+    print(f"{'first load (all but the writer)':32} {total[0] - lazy[0]:7} "
+          f"{total[1] - lazy[1]:9}  ({(total[1] - lazy[1]) / 1024:.1f} KiB gzip)")
+    print(f"{'workbook writer, on first use':32} {lazy[0]:7} {lazy[1]:9}  "
+          f"({lazy[1] / 1024:.1f} KiB gzip)")
 
     server = SiteServer(site)
     first, repeat = [], []
+    fetched = None
     for _ in range(runs):
         page = ChromiumPage()
         try:
             page.open(server.url)
             first.append(page.run(FIRST_CODES))
+            if not fetched:
+                fetched = page.run(FETCHED)
             page.run("return navigator.serviceWorker.ready.then(() => true)")
             page.open(server.url)
             repeat.append(page.run(FIRST_CODES))
         finally:
             page.quit()
+    body = sum(size for _, size in fetched)
+    print(f"first visit, the page's own fetches as sent (brotli): {body} bytes "
+          f"({body / 1024:.1f} KiB) in {len(fetched)} files; of the workbook writer: "
+          f"{[path for path, _ in fetched if path.lstrip('/').startswith(LAZY)]}")
     print(f"navigation to first codes, first visit: median {statistics.median(first):.1f} ms "
           f"({runs} fresh profiles; min {min(first):.1f}, max {max(first):.1f})")
     print(f"navigation to first codes, repeat visit (service worker): median "

@@ -62,6 +62,11 @@ class Page:
     def click(self, selector):
         raise NotImplementedError
 
+    def choose_file(self, selector, path):
+        """Gives the file input of selector the file at path, as a user's
+        choice in the file picker does (a change event follows)."""
+        raise NotImplementedError
+
     def clipboard(self):
         """The text the system clipboard holds."""
         return self.run("return navigator.clipboard.readText()")
@@ -116,6 +121,9 @@ class SeleniumPage(Page):
 
     def click(self, selector):
         self._element(selector).click()
+
+    def choose_file(self, selector, path):
+        self._element(selector).send_keys(path)
 
     def quit(self):
         self.driver.quit()
@@ -227,6 +235,9 @@ class FirefoxPage(Page):
 
     def click(self, selector):
         self._command("click", selector=selector)
+
+    def choose_file(self, selector, path):
+        self._command("upload", selector=selector, path=path)
 
     def quit(self):
         self.process.stdin.close()

@@ -10,6 +10,7 @@
 //   {"op": "key", "selector", "key"}  one key (a puppeteer key name), "SelectAll"
 //                                     (Ctrl+A) or "Paste" (Ctrl+V)
 //   {"op": "click", "selector"}       a mouse click at the element's centre
+//   {"op": "upload", "selector", "path"}  the file input given the file at path
 //   {"op": "viewport", "width", "height"}
 // Usage: node firefox.mjs   (FIREFOX: the browser, default /usr/bin/firefox-esr)
 import readline from 'node:readline';
@@ -60,6 +61,12 @@ const commands = {
     return null;
   },
   click: ({ selector }) => page.click(selector).then(() => null),
+  upload: async ({ selector, path }) => {
+    const input = await page.$(selector);
+    if (!input) throw new Error(`no element ${selector}`);
+    await input.uploadFile(path);
+    return null;
+  },
   viewport: ({ width, height }) => page.setViewport({ width, height }).then(() => null),
 };
 

@@ -23,6 +23,7 @@ import random
 import re
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 import urllib.request
@@ -425,6 +426,296 @@ class BatchCsv(PageTest):
         self.assertEqual(self.page.run(note), "")
 
 
+# A residents' list as a spreadsheet program saves it (UTF-8, CR LF), with
+# what the list's check must find: rows 2 and 3 one number written two ways
+# (a repeat), row 4 an incorrect number, rows 5 and 6 two numbers 2^24 apart,
+# whose keys share the Wiegand 26 code (24 bits of 32); and the cells that a
+# workbook must keep as text: a leading '+', quotes and the delimiter inside
+# a cell, formula-like cells, Cyrillic.
+RESIDENTS = (
+    "Flat,Name,Phone,Note\r\n"
+    "1,Иванов Иван,+79123456780,\r\n"
+    '2,"Smith, John",+7 912 345-67-80,"the same number, spelled otherwise"\r\n'
+    "3,Petrov,8(123),incorrect\r\n"
+    '4,"A ""quoted"" name",16777216,\r\n'
+    "5,Zero,0,=1+1\r\n"
+    '6,@sum,65541,"=HYPERLINK(""x"")"\r\n').encode()
+# The same kind of list as Excel saves it on a Russian Windows: Windows-1251,
+# semicolons.
+RESIDENTS_1251 = (
+    "Квартира;ФИО;Телефон\r\n"
+    "1;Иванов Иван Иванович;+79123456780\r\n"
+    "2;Щукина Ёлка;8 912 345-67-89\r\n"
+    "3;Петров;0\r\n"
+    "4;Сидоров;16777216\r\n").encode("cp1251")
+
+# Gives the page a list file as a drop on its drop zone does (arguments: the
+# file's name and bytes).
+DROP_LIST = """
+const [name, bytes] = arguments;
+const data = new DataTransfer();
+data.items.add(new File([new Uint8Array(bytes)], name, { type: 'text/csv' }));
+const zone = document.getElementById('drop-zone');
+for (const type of ['dragenter', 'dragover', 'drop']) {
+  zone.dispatchEvent(new DragEvent(type, { dataTransfer: data, bubbles: true, cancelable: true }));
+}"""
+# Records every change of the polite live region of id arguments[0]: its
+# texts, one per change, in window.zorvelSaid[id].
+WATCH_REGION = """
+const region = document.getElementById(arguments[0]);
+window.zorvelSaid = window.zorvelSaid || {};
+const said = window.zorvelSaid[region.id] = [];
+new MutationObserver(() => said.push(region.textContent))
+    .observe(region, { childList: true, characterData: true, subtree: true });"""
+# Presses "Download spreadsheet (.xlsx)" and keeps the file it saves from
+# being downloaded: its blob goes to window.zorvelSaved (with its name).
+CATCH_SAVED = """
+window.zorvelSaved = null;
+const create = URL.createObjectURL;
+URL.createObjectURL = (blob) => {
+  URL.createObjectURL = create;
+  window.zorvelSaved = { blob };
+  return create.call(URL, blob);
+};
+const keep = (event) => {
+  if (event.target.matches('a[download]')) {
+    window.zorvelSaved.name = event.target.download;
+    event.preventDefault();
+    document.removeEventListener('click', keep, true);
+  }
+};
+document.addEventListener('click', keep, true);
+document.getElementById('download-xlsx').click();"""
+SAVED_BYTES = """
+return window.zorvelSaved.blob.arrayBuffer().then((buffer) => [...new Uint8Array(buffer)]);"""
+# A table's body cells, row by row.
+READ_ROWS = """
+return [...document.querySelectorAll(`#${arguments[0]} tbody tr`)].map((tr) =>
+    [...tr.cells].map((td) => td.textContent));"""
+# Whether the page has asked for a file of the workbook writer.
+WORKBOOK_REQUESTED = """
+return performance.getEntriesByType('resource').some((e) => /\\/workbook\\./.test(e.name));"""
+
+
+def workbook_cells(data):
+    """Every sheet of the workbook (its bytes) as its title and its rows of
+    (value, type) cells, read with openpyxl."""
+    import io
+    import openpyxl
+    book = openpyxl.load_workbook(io.BytesIO(data))
+    return [(sheet.title, [[(cell.value, cell.data_type) for cell in row]
+                           for row in sheet.iter_rows()]) for sheet in book.worksheets]
+
+
+class ResidentsList(PageTest):
+    """A residents' list given to the page by its picker or by a drop, its
+    number column chosen, against zorvel-keycode --column on the same file:
+    the workbook's cells, the check's report, the rows a code finds, and what
+    a screen reader hears of them."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.folder = tempfile.TemporaryDirectory(prefix="zorvel-lists-")
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.folder.cleanup()
+        super().tearDownClass()
+
+    def path(self, name, data):
+        path = os.path.join(self.folder.name, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
+    def give_list(self, name, data, how="picker"):
+        """Gives the page the list, by its file picker or by a drop; waits
+        until it is read."""
+        self.page.run("document.getElementById('list-note').textContent = ''")
+        if how == "picker":
+            self.page.choose_file("#list-file", self.path(name, data))
+        else:
+            self.page.run(DROP_LIST, name, list(data))
+        return self.page.wait_for("return document.getElementById('list-note').textContent",
+                                  message=f"the list {name} given by {how} was not read")
+
+    def columns(self):
+        return self.page.run("""
+            return [...document.getElementById('list-column').options].map((o) => o.text)""")
+
+    def choose_column(self, name):
+        """Chooses the number column by its header's name in the select, as
+        a user does (a change event)."""
+        self.page.run("""
+            const select = document.getElementById('list-column');
+            select.selectedIndex = [...select.options].findIndex((o) => o.text === arguments[0]);
+            select.dispatchEvent(new Event('change'))""", name)
+
+    def workbook(self):
+        """The bytes of the workbook that the page saves, and its file name."""
+        self.page.run(CATCH_SAVED)
+        self.page.wait_for("return window.zorvelSaved && window.zorvelSaved.name",
+                           message="the page saved no workbook")
+        return bytes(self.page.run(SAVED_BYTES)), self.page.run("return window.zorvelSaved.name")
+
+    def console_file(self, args, data, name="list.csv"):
+        """zorvel-keycode's standard output for args and the list file."""
+        result = subprocess.run([CONSOLE, *args, self.path(name, data)], capture_output=True,
+                                check=False, timeout=120)
+        if result.returncode not in (0, 1):
+            raise AssertionError(f"zorvel-keycode {args} failed: {result.stderr!r}")
+        return result.stdout
+
+    def console_workbook(self, args, data):
+        out = os.path.join(self.folder.name, "console.xlsx")
+        self.console_file([*args, "--format", "xlsx", "-o", out], data)
+        with open(out, "rb") as f:
+            return f.read()
+
+    def test_list_by_picker_and_by_drop_gives_the_consoles_workbook(self):
+        cases = [("picker", RESIDENTS, "Phone", ["--column", "Phone"], "UTF-8"),
+                 ("drop", RESIDENTS, "Phone", ["--column", "3", "-5", "-z"], "UTF-8"),
+                 ("picker", RESIDENTS_1251, "Телефон",
+                  ["--column", "3", "--encoding", "windows-1251", "-4"], "Windows-1251"),
+                 ("drop", RESIDENTS_1251, "Телефон",
+                  ["--column", "3", "--encoding", "windows-1251"], "Windows-1251")]
+        for how, data, column, args, encoding in cases:
+            with self.subTest(how=how, args=args):
+                self.setUp()
+                note = self.give_list("residents.csv", data, how)
+                self.assertIn(encoding, note)
+                header = data.decode("cp1251" if encoding != "UTF-8" else "utf-8")
+                names = header.split("\r\n", 1)[0].replace(";", ",").split(",")
+                self.assertEqual(self.columns()[1:], names)
+                self.set_switches([a for a in args if a in ("-4", "-5", "-z")])
+                self.choose_column(column)
+                self.assertFalse(self.page.run(WORKBOOK_REQUESTED))
+                page_bytes, name = self.workbook()
+                self.assertEqual(name, "residents-codes.xlsx")
+                self.assertTrue(self.page.run(WORKBOOK_REQUESTED))
+                cells = workbook_cells(page_bytes)
+                self.assertEqual(cells, workbook_cells(self.console_workbook(args, data)))
+                rows = cells[0][1]
+                self.assertEqual(len(rows), header.count("\r\n"))  # the header's and each row
+                self.assertEqual({kind for row in rows for _, kind in row if _ is not None},
+                                 {"s"})
+
+    @chromium_only("the file as the browser saves it; every engine checks the saved blob")
+    def test_downloaded_workbook_is_the_consoles(self):
+        path = os.path.join(self.page.downloads, "residents-codes.xlsx")
+        if os.path.exists(path):
+            os.remove(path)
+        self.give_list("residents.csv", RESIDENTS)
+        self.choose_column("Phone")
+        self.page.click("#download-xlsx")
+        deadline = time.monotonic() + 60
+        while not os.path.exists(path) and time.monotonic() < deadline:
+            time.sleep(0.05)
+        with open(path, "rb") as f:
+            self.assertEqual(workbook_cells(f.read()),
+                             workbook_cells(self.console_workbook(["--column", "Phone"],
+                                                                  RESIDENTS)))
+
+    def test_nothing_of_the_list_leaves_the_page(self):
+        self.give_list("residents.csv", RESIDENTS)
+        self.choose_column("Phone")
+        self.workbook()
+        site = {f"/{name}" for name in os.listdir(SITE)}
+        asked = self.page.run("""
+            return performance.getEntriesByType('resource').map((e) => e.name)""")
+        self.assertEqual([url for url in asked if not url.startswith(self.server.url)
+                          or "/" + url[len(self.server.url):].split("?")[0] not in site], [])
+
+    def test_a_list_that_cannot_be_read_says_why_in_one_line(self):
+        cases = [("broken.csv", b"Flat,Phone\r\n1,\"+7912\r\n2,65541\r\n",
+                  "the quote opened on line 2 of the list is never closed"),
+                 ("empty.csv", b"", "the file is empty")]
+        for name, data, why in cases:
+            with self.subTest(name=name):
+                self.give_list("residents.csv", RESIDENTS)
+                self.choose_column("Phone")
+                self.assertEqual(self.give_list(name, data), f"{name}: {why}")
+                self.assertTrue(self.page.run(
+                    "return document.getElementById('list-actions').hidden"))
+                self.assertTrue(self.page.run("return document.getElementById('check').hidden"))
+
+    def expected_report(self, args):
+        """The report's rows as the page shows zorvel-keycode --check's
+        JSON, and the summary its table ends with."""
+        names = {"incorrect": "Incorrect number", "repeat": "Repeat", "shared": "Shared code",
+                 "same key": "Same key"}
+        problems = [json.loads(line) for line in
+                    self.console_file(["--check", "-f", "json", *args], RESIDENTS).splitlines()]
+        rows = [[names[p["problem"]], p.get("format", ""), p.get("code", p.get("key", "")),
+                 p.get("number", ", ".join(p.get("numbers", []))),
+                 ", ".join(str(line) for line in p["lines"])] for p in problems]
+        summary = self.console_file(["--check", *args], RESIDENTS).decode().splitlines()[-1]
+        return rows, summary
+
+    def test_report_is_the_consoles_check_and_said_once(self):
+        self.give_list("residents.csv", RESIDENTS)
+        for args, column in [([], "Phone"), (["-5"], "Phone"), (["-4", "-5"], "Phone"),
+                             ([], "Flat")]:
+            with self.subTest(switches=args, column=column):
+                self.set_switches(args)
+                self.choose_column("Name")  # another report first
+                self.page.run(WATCH_REGION, "check-summary")
+                self.choose_column(column)
+                rows, summary = self.expected_report(["--column", column, *args])
+                self.assertEqual(self.page.run(READ_ROWS, "check-table"), rows)
+                time.sleep(1.5)  # a later change would be heard again
+                self.assertEqual(self.page.run("return window.zorvelSaid['check-summary']"),
+                                 [summary])
+        # Flat's numbers 1 to 6 are clean; Phone's have every kind of problem.
+        self.assertEqual(summary, "6 numbers: no problem.")
+        self.assertEqual({row[0] for row in self.expected_report(["--column", "Phone"])[0]},
+                         {"Incorrect number", "Repeat", "Shared code"})
+
+    def test_find_shows_the_consoles_rows_and_is_said_once(self):
+        self.give_list("residents.csv", RESIDENTS)
+        self.choose_column("Phone")
+        # The shared Wiegand 26 code of rows 5 and 6, the whole key of one row
+        # in hex and in decimal, a code no row has, and text that is no code.
+        cases = [("00.00.00", "Rows 5, 6 have this code."),
+                 ("00.01.00.05", "Row 7 has this code."),
+                 ("1.5", None),
+                 ("12.34.56.78", "No row has this code."),
+                 ("zz", None)]
+        for code, summary in cases:
+            with self.subTest(code=code):
+                self.page.key("#find-code", "SelectAll")
+                self.page.key("#find-code", "Delete")
+                self.page.run(WATCH_REGION, "find-result")
+                self.page.type("#find-code", code)  # key by key
+                said = self.page.wait_for("return window.zorvelSaid['find-result'].join('')",
+                                          message=f"nothing was said for {code!r}")
+                time.sleep(1.5)
+                # Emptied while the code is typed (which says nothing), then
+                # the result once.
+                said = [text for text in self.page.run("return window.zorvelSaid['find-result']")
+                        if text]
+                self.assertEqual(len(said), 1, said)
+                result = subprocess.run(
+                    [CONSOLE, "--find", code, "--column", "Phone", "-f", "json",
+                     self.path("list.csv", RESIDENTS)], capture_output=True, check=False,
+                    timeout=60)
+                if result.returncode == 2:
+                    self.assertIn("not a code", said[0])
+                    self.assertEqual(self.page.run(READ_ROWS, "find-table"), [])
+                    continue
+                found = [json.loads(line) for line in result.stdout.splitlines()]
+                expected = [[", ".join(str(n) for n in row["lines"]), row["number"],
+                             ", ".join(f"{m['format']} {m['column']}" for m in row["matched"])]
+                            for row in found]
+                shown = (self.page.run(READ_ROWS, "find-table")
+                         if not self.page.run("return document.getElementById('find-box').hidden")
+                         else [])
+                self.assertEqual(shown, expected)
+                if summary:
+                    self.assertEqual(said[0], summary)
+
+
 class Differential(PageTest):
     """The page against zorvel-keycode on random numbers, every switch
     setting: each input given to the number field as a typed character gives
@@ -511,7 +802,7 @@ const doc = frame.contentDocument;
 """
 # What a reader of any width must get, as a list of problems: no sideways
 # scrolling, every code field's text whole, nothing outside the page's width
-# (the batch table scrolls in its own box), touch targets of 44 px below
+# (the tables scroll in their own boxes), touch targets of 44 px below
 # 700 px, and every control's outline (a check box's ticked fill too) at 3:1
 # against the page at least (WCAG 1.4.11).
 LAYOUT_PROBLEMS = IN_FRAME + """
@@ -526,7 +817,7 @@ for (const field of doc.querySelectorAll('.code, #number')) {
 }
 for (const element of doc.querySelectorAll('main *')) {
   const r = element.getBoundingClientRect();
-  if (r.width > 1 && !element.closest('#table-box') && (r.left < 0 || r.right > width + 0.5)) {
+  if (r.width > 1 && !element.closest('.table-box') && (r.left < 0 || r.right > width + 0.5)) {
     problems.push(`outside: ${element.tagName} ${element.id || element.className} ${r.left}..${r.right} of ${width}`);
   }
 }
@@ -550,7 +841,8 @@ const contrast = (a, b) => {
   return (hi + 0.05) / (lo + 0.05);
 };
 const page = w.getComputedStyle(doc.body).backgroundColor;
-const outlines = [...doc.querySelectorAll('#number, .code, .copy, #download, textarea')]
+const outlines = [...doc.querySelectorAll(
+    '#number, .code, .copy, #download, textarea, #list-column, #download-xlsx, #find-code')]
   .map((e) => [e.id || e.ariaLabel, w.getComputedStyle(e).borderTopColor]);
 for (const box of doc.querySelectorAll('input[type=checkbox]')) {
   const style = w.getComputedStyle(box);
@@ -585,6 +877,26 @@ FRAME_STATES = {
         const batch = doc.getElementById('batch');
         batch.value = '+71234567890\\n8(123)\\n<b>&amp;"</b>\\n' + '9'.repeat(60);
         batch.dispatchEvent(new w.Event('input'));""",
+    "with a list checked and a code found": """
+        const data = new w.DataTransfer();
+        data.items.add(new w.File(['Flat,Name,Phone\\r\\n1,Иванов,+79123456780\\r\\n'
+            + '2,"B, b",8(123)\\r\\n3,C,0\\r\\n4,D,16777216\\r\\n5,E,+7 912 345-67-80\\r\\n'],
+            'list.csv'));
+        doc.getElementById('drop-zone').dispatchEvent(new w.DragEvent('drop',
+            { dataTransfer: data, bubbles: true, cancelable: true }));
+        return new Promise((resolve) => {
+          const chosen = () => {
+            if (!doc.getElementById('list-note').textContent) return w.setTimeout(chosen, 20);
+            const select = doc.getElementById('list-column');
+            select.value = '2';
+            select.dispatchEvent(new w.Event('change'));
+            const find = doc.getElementById('find-code');
+            find.value = '00.00.00';
+            find.dispatchEvent(new w.KeyboardEvent('keydown', { key: 'Enter' }));
+            return resolve(true);
+          };
+          chosen();
+        });""",
 }
 # The frame's cumulative layout shift since it started loading (Chromium: the
 # Layout Instability API).
@@ -682,7 +994,8 @@ return caches.keys()
 
 class Offline(PageTest):
     """A first visit, then the server gone: the page loads from its service
-    worker and computes and copies. The worker's cache holds every file of
+    worker and computes and copies, and writes a list's workbook with the
+    writer it had not loaded before. The worker's cache holds every file of
     the site; Chromium also forgets its HTTP cache (where the hashed files,
     kept for a year, would be found too) and goes offline as DevTools sees
     it. (Its own server, a new origin: a worker of its own, and the other
@@ -712,6 +1025,17 @@ class Offline(PageTest):
             self.assertEqual(self.state()[:3], ["", "00.01.00.05", "1.5"])
             self.assertEqual(self.copy_with("[aria-label='Copy DS1990 mode: HEX']"),
                              "00.01.00.05")
+            # The workbook writer, never loaded before, comes from the cache.
+            self.page.run(DROP_LIST, "residents.csv", list(RESIDENTS))
+            self.page.wait_for("return document.getElementById('list-note').textContent")
+            self.page.run("""
+                const select = document.getElementById('list-column');
+                select.value = '2';
+                select.dispatchEvent(new Event('change'))""")
+            self.page.run(CATCH_SAVED)
+            self.page.wait_for("return window.zorvelSaved && window.zorvelSaved.name",
+                               message="no workbook was written offline")
+            self.assertEqual(len(workbook_cells(bytes(self.page.run(SAVED_BYTES)))[0][1]), 7)
         finally:
             del self.server
             if offline:
@@ -763,7 +1087,7 @@ class Served(unittest.TestCase):
                     self.assertEqual(decode[encoding](body), f.read())
         # A name with a hash, cached for a year, names exactly what it holds.
         hashed = [name for name in names if re.search(r"\.[0-9a-f]{16}\.", name)]
-        self.assertEqual(len(hashed), 4)
+        self.assertEqual(len(hashed), 6)
         for name in hashed:
             with open(os.path.join(SITE, name), "rb") as f:
                 self.assertEqual(name.split(".")[1], hashlib.sha256(f.read()).hexdigest()[:16])

@@ -1,0 +1,80 @@
+// The workbook writer of the web page, a WebAssembly module apart from the
+// engine's, which the page loads only when a workbook is first asked for:
+// a residents' list with each row's codes, as zorvel-keycode --column N
+// --format xlsx writes it (the console's list workbook, over libxlsxwriter).
+// libxlsxwriter writes its files into Emscripten's in-memory file system;
+// nothing leaves the page. The page writes the list's bytes into the buffer
+// that zorvel_input returns and calls zorvel_list_workbook; the answer
+// (zorvel_result, of the size returned) is the workbook's bytes, or when
+// zorvel_failed says so, the one line that tells why there is none.
+
+#include <emscripten/emscripten.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "list_shape.h"
+#include "list_workbook.h"
+#include "residents_list.h"
+#include "text_encoding.h"
+#include "workbook.h"
+
+namespace {
+
+// The switches, as one number: a bit each (as the engine's module takes them).
+enum TSwitch : unsigned {
+  swJumper4 = 1,
+  swJumper5 = 2,
+  swLeadingZeros = 4,
+};
+
+constexpr const char* WorkbookPath = "/tmp/list.xlsx";
+
+std::string input;    // the list, written by the page
+std::string answer;   // the workbook, or why there is none
+bool failed = false;  // whether answer tells why
+
+}  // namespace
+
+extern "C" {
+
+// A buffer of size bytes for the page to write the list into.
+EMSCRIPTEN_KEEPALIVE char* zorvel_input(std::size_t size) {
+  input.resize(size);
+  return input.data();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* zorvel_result() { return answer.data(); }
+
+EMSCRIPTEN_KEEPALIVE int zorvel_failed() { return failed ? 1 : 0; }
+
+// The workbook of the list in the input buffer, its numbers in column (from
+// 0), under switches (TSwitch bits). The list is read as the engine's module
+// reads it: Windows-1251 when it is not UTF-8.
+EMSCRIPTEN_KEEPALIVE std::size_t zorvel_list_workbook(std::size_t column, unsigned switches) {
+  using namespace keycode::lists;
+  failed = false;
+  try {
+    const TEncoding encoding = IsUtf8(input) ? TEncoding::Utf8 : TEncoding::Windows1251;
+    TColumnChoice choice;
+    choice.Number = column + 1;
+    const TListShape shape = ReadShape(input, 0, encoding, &choice);
+    keycode::console::TWorkbook book(WorkbookPath, WorkbookHeader(shape));
+    AddWorkbookRows(book, input, shape, encoding, (switches & swJumper4) != 0,
+                    (switches & swJumper5) != 0, (switches & swLeadingZeros) != 0);
+    book.Close();
+    std::ifstream file(WorkbookPath, std::ios::binary);
+    answer.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::exception& error) {
+    failed = true;
+    answer = error.what();
+  }
+  std::remove(WorkbookPath);
+  return answer.size();
+}
+
+}  // extern "C"
