@@ -13,6 +13,8 @@ namespace keycode::console {
 
 inline constexpr std::string_view ProgramName = "zorvel-keycode";
 
+using printers::TFormat;
+
 struct TOptions {
   bool Jumper4 = false;
   bool Jumper5 = false;

@@ -22,6 +22,9 @@
 namespace keycode::console {
 namespace {
 
+using printers::TPrinter;
+using printers::WriteText;
+
 class TConsole final : public TLineSink {
  public:
   TConsole(const TOptions& options, std::ostream& out)

@@ -5,16 +5,21 @@
 #include <string>
 #include <utility>
 
-namespace keycode::console {
+namespace keycode::printers {
 namespace {
 
-// A correct number of at most MaxNumberLength characters was examined whole
-// by the engine: it holds only '+', digits, spaces and '-', nothing that any
-// format escapes nor that makes a CSV field need quotes but a space at either
-// end. Such a text is written as it is, without a look at each byte.
-bool IsExaminedWhole(std::string_view number, bool correct) noexcept {
-  return correct && number.size() <= MaxNumberLength;
+// What the printers write as it stands, without a look at each byte, as
+// the formats allow: the status texts and the rows' titles everywhere; a
+// number the engine examined whole (IsExaminedWhole) but for CSV's blanks at
+// a field's ends, which the CSV printer still looks for.
+constexpr bool FormatsTakeAsItStands(std::string_view text) noexcept {
+  return NeedsNoEscape(text) && CsvNeedsNoQuotes(text);
 }
+static_assert(FormatsTakeAsItStands(IncorrectNumberText));
+static_assert(NeedsNoEscape(NumberCharacters) &&
+              std::none_of(NumberCharacters.begin(), NumberCharacters.end(), CsvNeedsQuotes));
+static_assert(std::all_of(KeyFormats.begin(), KeyFormats.end(),
+                          [](const TKeyFormat& f) { return FormatsTakeAsItStands(f.Title); }));
 
 // Between double quotes, as it is.
 char* WriteQuoted(char* out, std::string_view text) noexcept {
@@ -64,11 +69,28 @@ std::string_view FormatName(std::string_view title) {
   return title;
 }
 
+// The titles' texts: the CSV names a row by its format's name.
+const std::array<std::string, 2 * KeyFormats.size()> CodeTitles = [] {
+  std::array<std::string, 2 * KeyFormats.size()> titles;
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    const std::string name(FormatName(KeyFormats[row].Title));
+    titles[2 * row] = name + " hex";
+    titles[2 * row + 1] = name + " dec";
+  }
+  return titles;
+}();
+
+const TCells Titles = [] {
+  TCells titles{"number", "status", "key"};
+  std::copy(CodeTitles.begin(), CodeTitles.end(), titles.begin() + 3);
+  return titles;
+}();
+
 const std::string CsvHeader = [] {
-  std::string header = "number,status,key";
-  for (const TKeyFormat& format : KeyFormats) {
-    const std::string name(FormatName(format.Title));
-    header += ',' + name + " hex," + name + " dec";
+  std::string header;
+  for (const std::string_view title : Titles) {
+    header += header.empty() ? "" : ",";
+    header += title;
   }
   return header + "\r\n";
 }();
@@ -79,31 +101,25 @@ static_assert(CsvEmptyCodes.size() == 1 + 2 * KeyFormats.size() + 2);
 
 // The fixed start of each row's JSON object, up to its hexadecimal code:
 // {"title":"DS1990 mode:","bits":32,"hex":" (after a comma but for the first),
-// made when compiling so that writing it is a copy of known size.
+// made once.
 struct TJsonRowOpening {
   std::array<char, 64> Text{};
   std::size_t Size = 0;
 };
 
-constexpr TJsonRowOpening JsonRowOpening(std::size_t row) {
-  TJsonRowOpening opening;
-  const auto add = [&opening](std::string_view text) {
-    for (const char c : text) {
-      opening.Text.at(opening.Size++) = c;
-    }
-  };
-  add(row == 0 ? "{\"title\":\"" : ",{\"title\":\"");
-  add(KeyFormats[row].Title);
-  add("\",\"bits\":");
-  const unsigned bits = KeyFormats[row].Bits;
-  for (unsigned unit = 100; unit != 0; unit /= 10) {
-    if (bits >= unit || unit == 1) {
-      opening.Text.at(opening.Size++) = static_cast<char>('0' + bits / unit % 10);
-    }
+const std::array<TJsonRowOpening, KeyFormats.size()> JsonRowOpenings = [] {
+  std::array<TJsonRowOpening, KeyFormats.size()> openings;
+  for (std::size_t row = 0; row < openings.size(); ++row) {
+    char* out = openings[row].Text.data();
+    out = WriteText(out, row == 0 ? "{\"title\":\"" : ",{\"title\":\"");
+    out = WriteText(out, KeyFormats[row].Title);
+    out = WriteText(out, "\",\"bits\":");
+    out = WriteDecimal(out, KeyFormats[row].Bits, false);
+    out = WriteText(out, ",\"hex\":\"");
+    openings[row].Size = static_cast<std::size_t>(out - openings[row].Text.data());
   }
-  add(",\"hex\":\"");
-  return opening;
-}
+  return openings;
+}();
 
 // The key has 32 bits, so a format of 32 bits or more holds it whole; one
 // of whole bytes keeps the key's low bytes as they are. Either way its
@@ -127,7 +143,7 @@ struct THighHalf {
 const std::array<THighHalf, 256> HighHalves = [] {
   std::array<THighHalf, 256> halves{};
   for (std::uint32_t half = 0; half < halves.size(); ++half) {
-    char code[MaxCodeLength];
+    char code[CodeRoom];
     const char* const end = WriteDecCode(code, std::uint64_t{half} << 16, false);  // "255.0"
     halves[half].Size = static_cast<std::size_t>(end - code) - 1;
     std::memcpy(halves[half].Text.data(), code, halves[half].Size);
@@ -182,9 +198,7 @@ void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros) noexcept {
   if constexpr (DecEndsWithKeysLowHalf(bits)) {
     const THighHalf& high = HighHalves[static_cast<std::size_t>(masked >> 16)];
     // The key's code starts with its own high half's digits, then the dot.
-    const std::uint32_t keyHigh = key >> 16;
-    const std::size_t dot = 1U + (keyHigh >= 10 ? 1U : 0U) + (keyHigh >= 100 ? 1U : 0U) +
-                            (keyHigh >= 1000 ? 1U : 0U) + (keyHigh >= 10000 ? 1U : 0U);
+    const std::size_t dot = DecimalDigits(key >> 16);
     const std::size_t lowSize = keyDecSize_ - dot - 1;
     char* const text = texts_[Rows + Row];
     std::memcpy(text, high.Text.data(), high.Text.size());
@@ -254,6 +268,23 @@ char* TKeyCodes::Copy(char* out, std::string_view text) noexcept {
   return out + text.size();
 }
 
+const TCells& CellTitles() noexcept { return Titles; }
+
+TCells TPrinter::Cells(std::string_view number, TDerivedKey key) noexcept {
+  TCells cells{number};
+  if (!key.Correct) {
+    cells[1] = IncorrectNumberText;
+    return cells;
+  }
+  codes_.Render(key.Key, leadingZeros_);
+  cells[2] = {key_, static_cast<std::size_t>(codes_.CopyKey(key_) - key_)};
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    cells[3 + 2 * row] = codes_.Hex(row);
+    cells[4 + 2 * row] = codes_.Dec(row);
+  }
+  return cells;
+}
+
 std::string_view TPrinter::Header() const noexcept {
   return format_ == TFormat::Csv ? std::string_view(CsvHeader) : std::string_view();
 }
@@ -264,11 +295,11 @@ char* TPrinter::Print(char* out, std::string_view number, TDerivedKey key) {
   }
   switch (format_) {
     case TFormat::Table:
-      return PrintTable(out, number, key.Correct);
+      return PrintTable(out, number, key);
     case TFormat::Csv:
-      return PrintCsv(out, number, key.Correct);
+      return PrintCsv(out, number, key);
     case TFormat::Json:
-      return PrintJson(out, number, key.Correct);
+      return PrintJson(out, number, key);
   }
   return out;
 }
@@ -277,14 +308,15 @@ char* TPrinter::Print(char* out, std::string_view number, TDerivedKey key) {
 //   DS1990 mode:  95.E9.3E.D2     38377.16082
 //   ...
 // with a blank line between the blocks of two numbers.
-char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
+char* TPrinter::PrintTable(char* out, std::string_view number, TDerivedKey key) {
+  const bool correct = key.Correct;
   if (!first_) {
     *out++ = '\n';
   }
   first_ = false;
   out = WriteText(out, "Number ");
-  out = IsExaminedWhole(number, correct) ? WriteQuoted(out, number)
-                                         : WriteQuotedForTerminal(out, number);
+  out =
+      IsExaminedWhole(number, key) ? WriteQuoted(out, number) : WriteQuotedForTerminal(out, number);
   out = WriteText(out, ": ");
   if (!correct) {
     out = WriteText(out, IncorrectNumberText);
@@ -306,12 +338,13 @@ char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
 
 // number,status,key,DS1990 hex,DS1990 dec,...; an incorrect number leaves the
 // key and the codes empty.
-char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
-  out = IsExaminedWhole(number, correct) && !CsvEndsNeedQuotes(number) ? WriteText(out, number)
-                                                                       : WriteCsvField(out, number);
+char* TPrinter::PrintCsv(char* out, std::string_view number, TDerivedKey key) {
+  const bool correct = key.Correct;
+  out = IsExaminedWhole(number, key) && !CsvEndsNeedQuotes(number) ? WriteText(out, number)
+                                                                   : WriteCsvField(out, number);
   *out++ = ',';
   if (!correct) {
-    out = WriteCsvField(out, IncorrectNumberText);
+    out = WriteText(out, IncorrectNumberText);
     return WriteText(out, CsvEmptyCodes);
   }
   *out++ = ',';
@@ -327,11 +360,12 @@ char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
 
 // {"number":"...","status":"","key":"95E93ED2","codes":[{"title":"DS1990 mode:",
 // "bits":32,"hex":"95.E9.3E.D2","dec":"38377.16082"},...]}; only the first two
-// members for an incorrect number. Everything but the number is known to be
-// plain ASCII without characters JSON escapes, so it is written directly.
-char* TPrinter::PrintJson(char* out, std::string_view number, bool correct) {
+// members for an incorrect number. Everything but the number is plain ASCII
+// without characters JSON escapes, so it is written directly.
+char* TPrinter::PrintJson(char* out, std::string_view number, TDerivedKey key) {
+  const bool correct = key.Correct;
   out = WriteText(out, "{\"number\":");
-  out = IsExaminedWhole(number, correct) ? WriteQuoted(out, number) : WriteJsonString(out, number);
+  out = IsExaminedWhole(number, key) ? WriteQuoted(out, number) : WriteJsonString(out, number);
   if (!correct) {
     out = WriteText(out, ",\"status\":\"");
     out = WriteText(out, IncorrectNumberText);
@@ -341,9 +375,8 @@ char* TPrinter::PrintJson(char* out, std::string_view number, bool correct) {
   out = codes_.CopyKey(out);
   out = WriteText(out, "\",\"codes\":[");
   out = ForEachRow(out, [this](char* at, auto row) {
-    static constexpr TJsonRowOpening Opening = JsonRowOpening(row);
-    std::memcpy(at, Opening.Text.data(), Opening.Size);
-    at = codes_.CopyHex<row>(at + Opening.Size);
+    at = WriteText(at, {JsonRowOpenings[row].Text.data(), JsonRowOpenings[row].Size});
+    at = codes_.CopyHex<row>(at);
     at = WriteText(at, "\",\"dec\":\"");
     at = codes_.CopyDec<row>(at);
     return WriteText(at, "\"}");
@@ -351,4 +384,4 @@ char* TPrinter::PrintJson(char* out, std::string_view number, bool correct) {
   return WriteText(out, "]}\n");
 }
 
-}  // namespace keycode::console
+}  // namespace keycode::printers
