@@ -103,9 +103,14 @@ static_assert(CsvEmptyCodes.size() == 1 + 2 * KeyFormats.size() + 2);
 // {"title":"DS1990 mode:","bits":32,"hex":" (after a comma but for the first),
 // made once.
 struct TJsonRowOpening {
-  std::array<char, 64> Text{};
+  std::array<char, 48> Text{};
   std::size_t Size = 0;
 };
+// The longest opening fits, with a title of TitleWidth and three digits of
+// bits (what the decimal writer stores past the digits falls where ,"hex":"
+// goes after them).
+static_assert(std::string_view(",{\"title\":\"\",\"bits\":,\"hex\":\"").size() + TitleWidth + 3 <=
+              TJsonRowOpening{}.Text.size());
 
 const std::array<TJsonRowOpening, KeyFormats.size()> JsonRowOpenings = [] {
   std::array<TJsonRowOpening, KeyFormats.size()> openings;
@@ -375,8 +380,10 @@ char* TPrinter::PrintJson(char* out, std::string_view number, TDerivedKey key) {
   out = codes_.CopyKey(out);
   out = WriteText(out, "\",\"codes\":[");
   out = ForEachRow(out, [this](char* at, auto row) {
-    at = WriteText(at, {JsonRowOpenings[row].Text.data(), JsonRowOpenings[row].Size});
-    at = codes_.CopyHex<row>(at);
+    // All its bytes in one copy of fixed size, as the codes are copied.
+    const TJsonRowOpening& opening = JsonRowOpenings[row];
+    std::memcpy(at, opening.Text.data(), opening.Text.size());
+    at = codes_.CopyHex<row>(at + opening.Size);
     at = WriteText(at, "\",\"dec\":\"");
     at = codes_.CopyDec<row>(at);
     return WriteText(at, "\"}");
