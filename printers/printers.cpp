@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -126,13 +127,18 @@ const std::array<TJsonRowOpening, KeyFormats.size()> JsonRowOpenings = [] {
   return openings;
 }();
 
-// The key has 32 bits, so a format of 32 bits or more holds it whole; one
-// of whole bytes keeps the key's low bytes as they are. Either way its
-// hexadecimal code is the tail of the key's in more bytes.
-constexpr bool HexIsKeyTail(unsigned bits) noexcept { return bits >= 32 || bits % 8 == 0; }
+// The bits of the key the engine derives, and its bytes.
+constexpr unsigned KeyBits = std::numeric_limits<decltype(TDerivedKey::Key)>::digits;
+constexpr unsigned KeyBytes = KeyBits / 8;
+static_assert(TKeyCodes::KeyLength == 2 * KeyBytes);
 
-// Formats of 32 bits or more hold the whole key: their decimal codes agree.
-constexpr bool DecIsKeys(unsigned bits) noexcept { return bits >= 32; }
+// A format of KeyBits or more holds the key whole; one of whole bytes keeps
+// the key's low bytes as they are. Either way its hexadecimal code is the
+// tail of the key's in more bytes.
+constexpr bool HexIsKeyTail(unsigned bits) noexcept { return bits >= KeyBits || bits % 8 == 0; }
+
+// Formats of KeyBits or more hold the whole key: their decimal codes agree.
+constexpr bool DecIsKeys(unsigned bits) noexcept { return bits >= KeyBits; }
 
 // A format of 17 to 24 bits keeps the key's low half, and its high half is
 // below 256: its decimal code is that half's text, then the key's low half
@@ -163,7 +169,7 @@ constexpr unsigned KeyHexBytes = [] {
   }
   return bytes;
 }();
-static_assert(KeyHexBytes >= 4 && KeyHexBytes * 3 - 1 <= MaxCodeLength);
+static_assert(KeyHexBytes >= KeyBytes && KeyHexBytes * 3 - 1 <= MaxCodeLength);
 
 // Calls row(out, std::integral_constant<std::size_t, Row>) for each row in
 // turn, out being what the previous call returned; returns the last end.
@@ -218,7 +224,7 @@ void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros) noexcept {
 }
 
 void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
-  WriteHexCode(keyHex_ + (KeyHexBytes - 4) * 3, key, 32);
+  WriteHexCode(keyHex_ + (KeyHexBytes - KeyBytes) * 3, key, KeyBits);
   keyDecSize_ = static_cast<std::size_t>(WriteDecCode(keyDec_, key, leadingZeros) - keyDec_);
   // Row by row, with each row's choices made when compiling.
   [&]<std::size_t... Row>(std::index_sequence<Row...>) { (RenderRow<Row>(key, leadingZeros), ...); }
@@ -227,11 +233,11 @@ void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
 
 char* TKeyCodes::CopyKey(char* out) const noexcept {
   // keyHex_ ends with the key's four bytes, "95.E9.3E.D2".
-  const char* const bytes = keyHex_ + (KeyHexBytes - 4) * 3;
-  for (std::size_t byte = 0; byte < 4; ++byte) {
+  const char* const bytes = keyHex_ + (KeyHexBytes - KeyBytes) * 3;
+  for (std::size_t byte = 0; byte < KeyBytes; ++byte) {
     std::memcpy(out + 2 * byte, bytes + 3 * byte, 2);
   }
-  return out + 8;
+  return out + KeyLength;
 }
 
 template <std::size_t Row>
