@@ -24,9 +24,7 @@ class TOutput {
 
   // Hands the buffer on once it holds a large piece; false once the output
   // has failed.
-  bool FlushIfFull() {
-    return static_cast<std::size_t>(end_ - data_.get()) < FlushAt || Flush();
-  }
+  bool FlushIfFull() { return static_cast<std::size_t>(end_ - data_.get()) < FlushAt || Flush(); }
   // Everything written so far reaches the stream, and the stream passes it
   // on (to the terminal, pipe or file), not just keeps it in its own buffer.
   bool Deliver();
