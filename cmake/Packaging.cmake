@@ -84,18 +84,11 @@ else()
   string(REPLACE "\n" "\n " _zorvel_licence_terms " ${_zorvel_licence_terms}")
   configure_file(${PROJECT_SOURCE_DIR}/packaging/copyright.in ${_zorvel_pkg_dir}/copyright @ONLY)
 
-  # The changelog's latest entry must be this version's; its date is the
-  # release's, which the manual pages show (ZORVEL_RELEASE_EPOCH).
-  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog _zorvel_release LIMIT_COUNT 1)
-  if(NOT _zorvel_release MATCHES "^${CPACK_PACKAGE_NAME} \\(${PROJECT_VERSION}\\) ")
-    message(FATAL_ERROR "packaging/changelog: the latest entry is not version ${PROJECT_VERSION}")
+  # The changelog's entries (cmake/Release.cmake) are this package's.
+  if(NOT ZORVEL_CHANGELOG_PACKAGE STREQUAL CPACK_PACKAGE_NAME)
+    message(FATAL_ERROR "packaging/changelog: the latest entry is of package "
+                        "'${ZORVEL_CHANGELOG_PACKAGE}', not ${CPACK_PACKAGE_NAME}")
   endif()
-  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog _zorvel_trailer REGEX "^ -- "
-       LIMIT_COUNT 1)
-  string(REGEX REPLACE "^ -- .*>  " "" _zorvel_release_date "${_zorvel_trailer}")
-  execute_process(COMMAND date -u -d "${_zorvel_release_date}" +%s
-                  OUTPUT_VARIABLE ZORVEL_RELEASE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
-                  COMMAND_ERROR_IS_FATAL ANY)
   include(ManPages)
   file(MAKE_DIRECTORY ${_zorvel_pkg_dir})
   add_custom_command(

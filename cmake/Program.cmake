@@ -25,16 +25,18 @@ endif()
 
 install(TARGETS zorvel-keycalc RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(NOT WIN32)
-  # The AppStream metadata's latest release, listed first, must be this version.
-  file(READ ${PROJECT_SOURCE_DIR}/res/${ZORVEL_DESKTOP_ID}.metainfo.xml _zorvel_metainfo)
-  if(NOT _zorvel_metainfo MATCHES "<release version=\"([^\"]+)\"" OR
-     NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-    message(FATAL_ERROR "res/${ZORVEL_DESKTOP_ID}.metainfo.xml: the latest release is not "
-                        "version ${PROJECT_VERSION}")
+  # The AppStream metadata, with its releases from the changelog (Release.cmake),
+  # and none written by hand beside them.
+  set(_zorvel_metainfo_in ${PROJECT_SOURCE_DIR}/res/${ZORVEL_DESKTOP_ID}.metainfo.xml.in)
+  file(READ ${_zorvel_metainfo_in} _zorvel_template)
+  if(_zorvel_template MATCHES "<release ")
+    message(FATAL_ERROR "res/${ZORVEL_DESKTOP_ID}.metainfo.xml.in: a <release> written by hand; "
+                        "the releases come from packaging/changelog")
   endif()
+  set(_zorvel_metainfo ${CMAKE_CURRENT_BINARY_DIR}/${ZORVEL_DESKTOP_ID}.metainfo.xml)
+  configure_file(${_zorvel_metainfo_in} ${_zorvel_metainfo} @ONLY)
   install(FILES ${PROJECT_SOURCE_DIR}/res/${ZORVEL_DESKTOP_ID}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-  install(FILES ${PROJECT_SOURCE_DIR}/res/${ZORVEL_DESKTOP_ID}.metainfo.xml
-          DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+  install(FILES ${_zorvel_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
   install(DIRECTORY ${PROJECT_SOURCE_DIR}/res/icons/ DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 endif()

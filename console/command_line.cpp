@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
+#include <string>
 #include <utility>
 
 #include <CLI/CLI.hpp>
 
 #include "keycode_console.h"
+#include "messages.h"
 
 #ifndef ZORVEL_VERSION
 #error "ZORVEL_VERSION must be defined by the build"
@@ -16,7 +18,8 @@
 namespace keycode::console {
 namespace {
 
-constexpr std::string_view HelpHint = "; see 'zorvel-keycode --help'";
+// What closes every usage error.
+const std::string HelpHint = "; " + std::string(Messages::SeeHelp);
 
 constexpr const char* Description =
     "Computes the key codes that the ZORVEL access-control unit derives from telephone\n"
@@ -47,13 +50,42 @@ Output formats:
          "DS1990 mode:", "bits":32, "hex":"95.E9.3E.D2", "dec":"38377.16082"},
          ...]}; an incorrect number has only "number" and "status".
   The status is empty for a correct number and "Incorrect number" otherwise.
+  xlsx   a workbook (Office Open XML) with the same cells as csv, each a
+         text cell; a bold header row, kept in view. Past 1048576 rows the
+         rows go on in a next sheet. Written to -o FILE, or to standard
+         output that is a file or a pipe (never a terminal).
+  CSV is for programs; a workbook is for people. A spreadsheet program that
+  opens a CSV guesses each cell's type and changes codes without a word:
+  "+79123456780" loses its '+', "00123" its zeros, the key "12345E67" turns
+  into a number, "233.16080" loses its last zero. To read the codes in a
+  spreadsheet program, or to enrol from it, write -f xlsx.
+
+Residents' lists:
+  With --column, the input (LIST, or standard input) is a list saved by a
+  spreadsheet program as CSV: a header row, then a row per resident. NAME is
+  a header's name (Latin letters in any case, spaces around it aside), N a
+  column's number from 1. Each row comes out with all its own cells, then
+  the status, key and twelve codes of the number in that column, under the
+  header's names and "status", "key", "DS1990 hex", ...: csv keeps the
+  list's own bytes, delimiter and line ends; json gives each row's cells by
+  their header names beside "status", "key" and "codes"; xlsx gives every
+  cell as text. The delimiter is the one of ',' ';' and tab that the header
+  has most of, unless --delimiter names it. Quotes follow RFC 4180.
+  A list is read as UTF-8, with or without a byte order mark; a list that
+  Excel saved on a Russian Windows needs --encoding windows-1251. Without it
+  input that is not UTF-8 is refused for xlsx; csv passes its bytes as they
+  are either way.
 
 Exit status:
   0  every number was correct
   1  at least one number was incorrect (all results are still printed)
-  2  the command line was wrong (nothing is computed)
+  2  the command line was wrong (nothing is computed): also a column that
+     the list has not, and input that is not UTF-8 for xlsx
   3  the results are incomplete: the output could not all be written, the
-     input could not be read, or memory ran out (one line on stderr says which)
+     input could not be read, a quote in the list never closes, or memory
+     ran out (one line on stderr says which)
+  With -o FILE the file is written whole or not at all: on any failure no
+  file is left, and a file that was there stays as it was.
 
 Examples:
   zorvel-keycode +71234567890
@@ -61,14 +93,20 @@ Examples:
   zorvel-keycode -5 -z "+7 912 345-67-89" 65541
       two numbers, with jumper 5 set and five-digit low parts
   zorvel-keycode --format csv < numbers.txt > codes.csv
-      a number on each line in, a spreadsheet out
+      a number on each line in, CSV for another program out
+  zorvel-keycode -f xlsx -o codes.xlsx < numbers.txt
+      the same as a workbook, for a spreadsheet program
+  zorvel-keycode --column phone -f xlsx -o residents-codes.xlsx residents.csv
+      a residents' list with each row's codes beside it
 )";
 
 // The usage line first, then what the program does; the rest as CLI11 has it.
 class THelpFormatter final : public CLI::Formatter {
  public:
   std::string make_usage(const CLI::App* app, std::string) const override {
-    return "Usage: zorvel-keycode [OPTIONS] [--] [NUMBER...]\n\n" + app->get_description() + "\n";
+    return "Usage: zorvel-keycode [OPTIONS] [--] [NUMBER...]\n"
+           "       zorvel-keycode --column NAME|N [OPTIONS] [LIST]\n\n" +
+           app->get_description() + "\n";
   }
   std::string make_description(const CLI::App*) const override { return {}; }
 };
@@ -78,10 +116,10 @@ std::string UsageMessage(const CLI::ParseError& error) {
   std::string text = error.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
       text.rfind("--format", 0) == 0) {
-    text = "option '--format' needs a value: table, csv or json";
+    text = std::string(Messages::FormatNeedsValue) + ": table, csv, json or xlsx";
   }
   std::replace(text.begin(), text.end(), '\n', ' ');
-  return std::string(ProgramName) + ": " + text + std::string(HelpHint);
+  return std::string(ProgramName) + ": " + text + HelpHint;
 }
 
 // "--foo=1" -> "--foo"; "-xyz" stays as given.
@@ -108,8 +146,24 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   app.add_flag("-5,--jumper5", options.Jumper5, "The unit's jumper 5 is set");
   app.add_flag("-z,--leading-zeros", options.LeadingZeros,
                "Decimal codes with a five-digit low part (1.00005, not 1.5)");
-  app.add_option("-f,--format", format, "Output format: table (default), csv or json")
+  app.add_option("-f,--format", format, "Output format: table (default), csv, json or xlsx")
       ->type_name("FORMAT")
+      ->take_last();
+  app.add_option("-o,--output", options.OutputPath,
+                 "Write to FILE, whole or not at all ('-': standard output)")
+      ->type_name("FILE")
+      ->take_last();
+  std::string column;
+  app.add_option("--column", column, "Read a residents' list: its numbers are in this column")
+      ->type_name("NAME|N")
+      ->take_last();
+  std::string delimiter;
+  app.add_option("--delimiter", delimiter, "The list's delimiter: ',', ';' or tab")
+      ->type_name("CHAR")
+      ->take_last();
+  std::string encoding = "utf-8";
+  app.add_option("--encoding", encoding, "The input's encoding: utf-8 (default) or windows-1251")
+      ->type_name("NAME")
       ->take_last();
   app.add_option("NUMBER", options.Numbers, "Telephone numbers, e.g. +71234567890")->type_name("");
   app.set_help_flag("-h,--help", "Print this help and exit");
@@ -131,7 +185,8 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   // The extras are the unknown options, and "--" itself once it was used.
   for (const std::string& extra : app.remaining()) {
     if (extra != "--") {
-      err << ProgramName << ": unknown option '" << OptionName(extra) << "'" << HelpHint << '\n';
+      err << ProgramName << ": " << Messages::UnknownOption << " '" << OptionName(extra) << "'"
+          << HelpHint << '\n';
       return {std::nullopt, esUsage};
     }
   }
@@ -141,10 +196,47 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
     options.Format = TFormat::Csv;
   } else if (format == "json") {
     options.Format = TFormat::Json;
+  } else if (format == "xlsx") {
+    options.Format = TFormat::Csv;  // the workbook's cells are the CSV's
+    options.Workbook = true;
   } else {
-    err << ProgramName << ": unknown format '" << format << "' (choose table, csv or json)"
+    err << ProgramName << ": " << Messages::UnknownFormat << " '" << format
+        << "' (choose table, csv, json or xlsx)" << HelpHint << '\n';
+    return {std::nullopt, esUsage};
+  }
+  if (options.OutputPath == "-") {
+    options.OutputPath.clear();
+  }
+  if (const std::optional<lists::TEncoding> known = lists::EncodingByName(encoding)) {
+    options.Encoding = *known;
+  } else {
+    err << ProgramName << ": unknown encoding '" << encoding << "' (choose utf-8 or windows-1251)"
         << HelpHint << '\n';
     return {std::nullopt, esUsage};
+  }
+  if (app.count("--column") != 0) {
+    options.Column = column;
+    if (options.Numbers.size() > 1) {
+      err << ProgramName << ": --column reads one list, from a file or standard input, not "
+          << options.Numbers.size() << " files" << HelpHint << '\n';
+      return {std::nullopt, esUsage};
+    }
+  }
+  if (app.count("--delimiter") != 0) {
+    if (!options.Column) {
+      err << ProgramName << ": option '--delimiter' is for a list read with --column" << HelpHint
+          << '\n';
+      return {std::nullopt, esUsage};
+    }
+    if (delimiter == "," || delimiter == ";") {
+      options.Delimiter = delimiter[0];
+    } else if (delimiter == "\t" || delimiter == "tab") {
+      options.Delimiter = '\t';
+    } else {
+      err << ProgramName << ": unknown delimiter '" << delimiter << "' (choose ',', ';' or tab)"
+          << HelpHint << '\n';
+      return {std::nullopt, esUsage};
+    }
   }
   return {std::move(options), esAllCorrect};
 }

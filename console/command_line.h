@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "printers.h"
+#include "text_encoding.h"
 
 namespace keycode::console {
 
@@ -20,9 +21,19 @@ struct TOptions {
   bool Jumper5 = false;
   bool LeadingZeros = false;
   TFormat Format = TFormat::Table;
+  // -f xlsx: a workbook of the CSV's cells (Format is then Csv).
+  bool Workbook = false;
   std::vector<std::string> Numbers;
+  // -o FILE; empty: standard output.
+  std::string OutputPath;
+  // --column: the input is a residents' list, and its numbers are in this
+  // column (a header's name or a number from 1). Numbers then holds the
+  // list's file, if any.
+  std::optional<std::string> Column;
+  char Delimiter = 0;  // --delimiter; 0: found from the list's header
+  lists::TEncoding Encoding = lists::TEncoding::Utf8;
 
-  // No numbers on the command line, or '-' alone: read them from the input.
+  // No numbers (or list) on the command line, or '-' alone: read the input.
   bool FromInput() const { return Numbers.empty() || (Numbers.size() == 1 && Numbers[0] == "-"); }
 };
 

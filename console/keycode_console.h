@@ -20,7 +20,8 @@ enum TExitStatus : int {
 // reading numbers from in when the command line names none, writing results
 // to out and the one-line diagnostics to err. Returns a TExitStatus.
 // out is flushed and checked before returning: a failed write is esIncomplete.
+// A workbook is not written to out when outIsTerminal.
 int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream& out,
-               std::ostream& err);
+               std::ostream& err, bool outIsTerminal = false);
 
 }  // namespace keycode::console

@@ -9,12 +9,16 @@
 
 #include <string>
 #include <vector>
+
+#include "utf16.h"
 #endif
 
 #include "keycode_console.h"
 
 #ifdef __linux__
 #include <fcntl.h>
+#endif
+#ifndef _WIN32
 #include <unistd.h>
 #endif
 
@@ -38,7 +42,12 @@ int Run(int argc, const char* const* argv) {
   // Buffered streams of their own, not synchronised with C stdio.
   std::ios::sync_with_stdio(false);
   std::cin.tie(nullptr);
-  return keycode::console::RunConsole(argc, argv, std::cin, std::cout, std::cerr);
+#ifdef _WIN32
+  const bool terminal = _isatty(_fileno(stdout)) != 0;
+#else
+  const bool terminal = isatty(STDOUT_FILENO) != 0;
+#endif
+  return keycode::console::RunConsole(argc, argv, std::cin, std::cout, std::cerr, terminal);
 }
 
 }  // namespace
@@ -50,15 +59,7 @@ int Run(int argc, const char* const* argv) {
 int wmain(int argc, wchar_t** wargv) {
   std::vector<std::string> args;
   args.reserve(static_cast<std::size_t>(argc));
-  for (int i = 0; i < argc; ++i) {
-    const std::wstring_view arg(wargv[i]);
-    const int wideLength = static_cast<int>(arg.size());
-    const int length =
-        WideCharToMultiByte(CP_UTF8, 0, arg.data(), wideLength, nullptr, 0, nullptr, nullptr);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, arg.data(), wideLength, utf8.data(), length, nullptr, nullptr);
-    args.push_back(std::move(utf8));
-  }
+  for (int i = 0; i < argc; ++i) args.push_back(keycode::Narrow(wargv[i]));
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   argv.push_back(nullptr);

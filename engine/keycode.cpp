@@ -235,7 +235,7 @@ void Recalculate(TKeyCodeView& view) {
   const bool jumper5 = view.Jumper5Set();
   const TDerivedKey key = DeriveKey(number, jumper4, jumper5);
   if (!key.Correct) {
-    view.WriteStatus(IncorrectNumberText);
+    view.WriteStatus(Messages::IncorrectNumber);
     return;
   }
   view.WriteStatus({});

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "messages.h"
+
 namespace keycode {
 
 // Only this many leading characters of a number are ever examined.
@@ -22,8 +24,13 @@ constexpr bool IsNumberSeparator(char c) noexcept { return c == ' ' || c == '-';
 // What a correct number is made of: one leading '+', digits and separators.
 inline constexpr std::string_view NumberCharacters = "+0123456789 -";
 
-// The one failure report of the whole program.
-inline constexpr std::string_view IncorrectNumberText = "Incorrect number";
+// What a paste into the number field inserts: the pasted text up to its
+// first line end (LF, CR LF or CR), as a single-line field takes it, so that
+// a spreadsheet cell copied with its line end gives its number alone. The
+// window's layer and the page paste by this one rule.
+constexpr std::string_view PastedText(std::string_view text) noexcept {
+  return text.substr(0, text.find_first_of("\r\n"));
+}
 
 // The four derivation modes, as the two-bit number the jumpers form:
 // bit 0 is set when jumper 4 is NOT set, bit 1 when jumper 5 is NOT set.
@@ -145,7 +152,7 @@ class TKeyCodeView {
 void ShowCode(TKeyCodeView& view, std::size_t row, TCodeColumn column, std::uint32_t key);
 
 // One complete recalculation: reads the number and the switches, derives the
-// key, then writes the status ("" or IncorrectNumberText) and, on success
+// key, then writes the status ("" or Messages::IncorrectNumber) and, on success
 // only, each row's hexadecimal code and then its decimal code, row by row.
 void Recalculate(TKeyCodeView& view);
 

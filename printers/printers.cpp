@@ -16,7 +16,7 @@ namespace {
 constexpr bool FormatsTakeAsItStands(std::string_view text) noexcept {
   return NeedsNoEscape(text) && CsvNeedsNoQuotes(text);
 }
-static_assert(FormatsTakeAsItStands(IncorrectNumberText));
+static_assert(FormatsTakeAsItStands(Messages::IncorrectNumber));
 static_assert(NeedsNoEscape(NumberCharacters) &&
               std::none_of(NumberCharacters.begin(), NumberCharacters.end(), CsvNeedsQuotes));
 static_assert(std::all_of(KeyFormats.begin(), KeyFormats.end(),
@@ -284,7 +284,7 @@ const TCells& CellTitles() noexcept { return Titles; }
 TCells TPrinter::Cells(std::string_view number, TDerivedKey key) noexcept {
   TCells cells{number};
   if (!key.Correct) {
-    cells[1] = IncorrectNumberText;
+    cells[1] = Messages::IncorrectNumber;
     return cells;
   }
   codes_.Render(key.Key, leadingZeros_);
@@ -315,6 +315,21 @@ char* TPrinter::Print(char* out, std::string_view number, TDerivedKey key) {
   return out;
 }
 
+char* TPrinter::PrintAfterNumber(char* out, TDerivedKey key) {
+  if (key.Correct) {
+    codes_.Render(key.Key, leadingZeros_);
+  }
+  switch (format_) {
+    case TFormat::Table:
+      return out;
+    case TFormat::Csv:
+      return PrintCsvAfterNumber(out, key.Correct);
+    case TFormat::Json:
+      return PrintJsonAfterNumber(out, key.Correct);
+  }
+  return out;
+}
+
 // Number "+71234567890": key 95E93ED2
 //   DS1990 mode:  95.E9.3E.D2     38377.16082
 //   ...
@@ -330,7 +345,7 @@ char* TPrinter::PrintTable(char* out, std::string_view number, TDerivedKey key) 
       IsExaminedWhole(number, key) ? WriteQuoted(out, number) : WriteQuotedForTerminal(out, number);
   out = WriteText(out, ": ");
   if (!correct) {
-    out = WriteText(out, IncorrectNumberText);
+    out = WriteText(out, Messages::IncorrectNumber);
     *out++ = '\n';
     return out;
   }
@@ -350,12 +365,15 @@ char* TPrinter::PrintTable(char* out, std::string_view number, TDerivedKey key) 
 // number,status,key,DS1990 hex,DS1990 dec,...; an incorrect number leaves the
 // key and the codes empty.
 char* TPrinter::PrintCsv(char* out, std::string_view number, TDerivedKey key) {
-  const bool correct = key.Correct;
   out = IsExaminedWhole(number, key) && !CsvEndsNeedQuotes(number) ? WriteText(out, number)
                                                                    : WriteCsvField(out, number);
+  return PrintCsvAfterNumber(out, key.Correct);
+}
+
+char* TPrinter::PrintCsvAfterNumber(char* out, bool correct) {
   *out++ = ',';
   if (!correct) {
-    out = WriteText(out, IncorrectNumberText);
+    out = WriteText(out, Messages::IncorrectNumber);
     return WriteText(out, CsvEmptyCodes);
   }
   *out++ = ',';
@@ -374,12 +392,15 @@ char* TPrinter::PrintCsv(char* out, std::string_view number, TDerivedKey key) {
 // members for an incorrect number. Everything but the number is plain ASCII
 // without characters JSON escapes, so it is written directly.
 char* TPrinter::PrintJson(char* out, std::string_view number, TDerivedKey key) {
-  const bool correct = key.Correct;
   out = WriteText(out, "{\"number\":");
   out = IsExaminedWhole(number, key) ? WriteQuoted(out, number) : WriteJsonString(out, number);
+  return PrintJsonAfterNumber(out, key.Correct);
+}
+
+char* TPrinter::PrintJsonAfterNumber(char* out, bool correct) {
   if (!correct) {
     out = WriteText(out, ",\"status\":\"");
-    out = WriteText(out, IncorrectNumberText);
+    out = WriteText(out, Messages::IncorrectNumber);
     return WriteText(out, "\"}\n");
   }
   out = WriteText(out, ",\"status\":\"\",\"key\":\"");

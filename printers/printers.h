@@ -91,17 +91,24 @@ class TPrinter {
   char* Print(char* out, std::string_view number, TDerivedKey key);
 
   // One result's cells as they stand, unescaped: the number as given, the
-  // status ("" or IncorrectNumberText), the key ("95E93ED2") and the codes;
-  // an incorrect number's key and codes are empty. For a printer of cells,
-  // such as a workbook's. They point into number and into this printer, and
-  // last until its next Print or Cells.
+  // status ("" or Messages::IncorrectNumber), the key ("95E93ED2") and the
+  // codes; an incorrect number's key and codes are empty. For a printer of
+  // cells, such as a workbook's. They point into number and into this
+  // printer, and last until its next Print or Cells.
   TCells Cells(std::string_view number, TDerivedKey key) noexcept;
+
+  // What Print writes after the number in CSV or JSON, to the line's end:
+  // ",status,key,DS1990 hex,...\r\n" or ",\"status\":...}\n" (room for
+  // MaxLength(0)). For a residents' list, whose row's own cells come first.
+  char* PrintAfterNumber(char* out, TDerivedKey key);
 
  private:
   // Each writes the codes last rendered, when the number is correct.
   char* PrintTable(char* out, std::string_view number, TDerivedKey key);
   char* PrintCsv(char* out, std::string_view number, TDerivedKey key);
   char* PrintJson(char* out, std::string_view number, TDerivedKey key);
+  char* PrintCsvAfterNumber(char* out, bool correct);
+  char* PrintJsonAfterNumber(char* out, bool correct);
 
   TFormat format_;
   bool leadingZeros_;

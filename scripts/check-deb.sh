@@ -3,7 +3,8 @@
 # with no error and no warning; the installed desktop entry under
 # desktop-file-validate; the AppStream metadata under appstreamcli (offline),
 # its id that of the desktop entry, its binaries those installed; the Qt
-# platform plugins among its dependencies (Wayland's recommended); a manual
+# platform plugins and the window's font among its dependencies (Wayland's
+# recommended); a manual
 # page for every program that man renders without a warning; the hicolor
 # icons at every size and the scalable one. Needs lintian, desktop-file-utils,
 # appstream, man-db and imagemagick (scripts/setup.sh deb).
@@ -18,18 +19,23 @@ deb=$1
 icon=zorvel-keycalc
 icon_sizes=(16 24 32 48 64 128 256)
 
-fail() { echo "check-deb.sh: $*" >&2; exit 1; }
+. "$(dirname "$0")/lib/checks.sh"
 
 # lintian warns on stderr when run as root; the tags are on stdout.
 lintian --info --fail-on error,warning "$deb" 2>/dev/null || fail "lintian: errors or warnings above"
 echo "lintian: no error, no warning"
 
-# What the window needs to open, whatever else an install leaves out.
+# What the window needs to open and to draw as designed, whatever else an
+# install leaves out: Qt's platform plugins, and the face it draws in
+# (FreeSans, the stand-in for "MS Sans Serif").
 depends=$(dpkg-deb -f "$deb" Depends)
-grep -qE '(^|, )qt6-qpa-plugins( |,|$)' <<<"$depends" || fail "Depends lacks qt6-qpa-plugins: $depends"
+needed=(qt6-qpa-plugins fonts-freefont-ttf)
+for package in "${needed[@]}"; do
+  grep -qE "(^|, )$package( |,|\$)" <<<"$depends" || fail "Depends lacks $package: $depends"
+done
 grep -qE '(^|, )qt6-wayland( |,|$)' <<<"$(dpkg-deb -f "$deb" Recommends)" ||
   fail "Recommends lacks qt6-wayland"
-echo "Depends on qt6-qpa-plugins, Recommends qt6-wayland"
+echo "Depends on ${needed[*]}, Recommends qt6-wayland"
 
 root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT

@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Installs what the build needs from Debian's (or Ubuntu's) packages.
 # Usage: scripts/setup.sh [build] [window] [tests] [windows] [bench] [web] [deb]
-#   build    compiler, CMake, Ninja, the libraries of the console front end and
-#            help2man for the manual pages
+#   build    compiler, CMake, Ninja, the libraries of the console front end
+#            (libxlsxwriter for its workbooks) and help2man for the manual pages
 #   window   Qt 6 Widgets and the font of the calculator window
 #   tests    GoogleTest, clang with libFuzzer, Xvfb, AT-SPI and the tools of the window tests;
 #            qt6ct (a platform theme), a headless Wayland compositor (sway) with Qt's
 #            Wayland plugin, wtype and wl-clipboard; the Orca screen reader with
-#            speech-dispatcher, espeak-ng and libao (whose null driver plays to nowhere)
+#            speech-dispatcher, espeak-ng and libao (whose null driver plays to nowhere);
+#            LibreOffice Calc (headless) and openpyxl, to open the console's workbooks
 #   windows  MinGW-w64 and Wine, to build and test the Windows .exe files (their
-#            manifests read back with python3-pefile); wixl to build the .msi,
+#            manifests read back with python3-pefile), and MinGW-w64's zlib for
+#            the libxlsxwriter built from source there; wixl to build the .msi,
 #            msitools and liblnk-utils (lnkinfo: its shortcut) to test it
 #   bench    Google Benchmark, hyperfine and valgrind
-#   web      Emscripten for the web page, brotli to precompress it; Chromium,
+#   web      Emscripten for the web page (make for the zlib built for it),
+#            brotli to precompress it; Chromium,
 #            Firefox ESR and WebKitGTK's WebDriver, Selenium, npm (for
 #            puppeteer-core and axe-core) and fonts to test it
 #   deb      lintian and the desktop's validators, to check the .deb; Python
@@ -22,12 +25,12 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="g++ cmake ninja-build pkg-config dpkg-dev file libcli11-dev nlohmann-json3-dev help2man"
+  [build]="g++ cmake ninja-build pkg-config dpkg-dev file libcli11-dev nlohmann-json3-dev libxlsxwriter-dev help2man"
   [window]="qt6-base-dev fonts-freefont-ttf"
-  [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 qt6ct qt6-wayland sway wtype wl-clipboard orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libao4"
-  [windows]="g++-mingw-w64-x86-64-posix googletest wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick python3-pefile wixl msitools liblnk-utils"
+  [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 qt6ct qt6-wayland sway wtype wl-clipboard orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libao4 python3-openpyxl libreoffice-calc-nogui"
+  [windows]="g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick python3-pefile wixl msitools liblnk-utils"
   [bench]="libbenchmark-dev hyperfine valgrind x11-utils libx11-dev python3"
-  [web]="cmake ninja-build emscripten nodejs npm node-acorn brotli python3 chromium chromium-driver firefox-esr webkit2gtk-driver xvfb xauth xclip python3-selenium fonts-dejavu-core"
+  [web]="cmake ninja-build make emscripten nodejs npm node-acorn brotli python3 chromium chromium-driver firefox-esr webkit2gtk-driver xvfb xauth xclip python3-selenium fonts-dejavu-core"
   [deb]="lintian desktop-file-utils appstream man-db imagemagick python3"
 )
 

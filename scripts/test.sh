@@ -55,16 +55,23 @@ groups=(build window tests deb bench)
 step "setup: install what is missing"
 scripts/setup.sh "${groups[@]}"
 
-# check_package FILE ENTRY...: the package holds every ENTRY (a path suffix).
+# check_package FILE BUILD_DIR ENTRY...: the package holds every file that
+# BUILD_DIR installs (cmake --install: the build's own list) and every ENTRY
+# (a path suffix).
 check_package() {
-  local file=$1 listing entry
-  shift
+  local file=$1 build_dir=$2 listing entry staged installed
+  shift 2
   case "$file" in
     *.deb) listing=$(dpkg-deb -c "$file" | awk '{print $6}') ;;
     *.msi) listing=$(msiinfo export "$file" File | tail -n +4 | cut -f3 | sed 's|^|/|') ;;
     *) listing=$(cmake -E tar tf "$file") ;;
   esac
-  for entry in "$@"; do
+  staged=$(mktemp -d)
+  cmake --install "$build_dir" --prefix "$staged" >/dev/null
+  mapfile -t installed < <(cd "$staged" && find . -type f | sed 's|^\./||')
+  rm -rf "$staged"
+  [ ${#installed[@]} -gt 0 ] || { echo "test.sh: $build_dir installs nothing" >&2; exit 1; }
+  for entry in "${installed[@]}" "$@"; do
     grep -q -- "/$entry\$" <<<"$listing" || { echo "test.sh: $file lacks $entry" >&2; exit 1; }
   done
   echo "$file: ok"
@@ -104,7 +111,7 @@ configure_build asan
 run_tests asan
 step "packages: .deb"
 (cd build/ci && cpack >/dev/null)
-check_package build/ci/zorvel-keycalc_*.deb usr/bin/zorvel-keycalc usr/bin/zorvel-keycode \
+check_package build/ci/zorvel-keycalc_*.deb build/ci usr/bin/zorvel-keycalc usr/bin/zorvel-keycode \
   usr/share/doc/zorvel-keycalc/copyright
 scripts/check-deb.sh build/ci/zorvel-keycalc_*.deb
 if [ "$windows" = 1 ]; then
@@ -113,8 +120,8 @@ if [ "$windows" = 1 ]; then
   scripts/test-windows.sh --no-build
   step "packages: Windows zip and .msi"
   (cd build/windows && cpack >/dev/null)
-  check_package build/windows/zorvel-keycalc-*-windows-x64.zip zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE
-  check_package build/windows/zorvel-keycalc-*-windows-x64.msi zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE
+  check_package build/windows/zorvel-keycalc-*-windows-x64.zip build/windows zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE
+  check_package build/windows/zorvel-keycalc-*-windows-x64.msi build/windows zorvel-keycalc.exe zorvel-keycode.exe README.md LICENSE
 fi
 if [ "$web" = 1 ]; then
   configure_build web

@@ -1,5 +1,6 @@
 #include "vcl/StdCtrls.h"
 
+#include "keycode.h"
 #include "vcl/DfmValue.h"
 
 namespace vcl {
@@ -91,7 +92,7 @@ void TEdit::PeerTextChanged() {
   Change();
 }
 
-String TEdit::PeerPaste(const String& text) { return text.substr(0, text.find_first_of("\r\n")); }
+String TEdit::PeerPaste(const String& text) { return String(keycode::PastedText(text)); }
 
 void TEdit::Change() { RunHandler(OnChange); }
 

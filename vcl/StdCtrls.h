@@ -72,7 +72,8 @@ class TEdit : public TWinControl {
   void SetText(String text) override;
   void PeerTextChanged() override;
   // A pasted text keeps only its first line (ending in LF, CR LF or CR), as
-  // a single-line edit field takes it.
+  // a single-line edit field takes it: the engine's paste rule
+  // (keycode::PastedText), which the web page follows too.
   String PeerPaste(const String& text) override;
   virtual void Change();
 

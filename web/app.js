@@ -26,12 +26,19 @@ async function loadEngine() {
   };
   const lines = (size) => decoder.decode(answer(size)).split('\n').slice(0, -1);
   return {
+    // The page's texts by name, from the engine's message table.
+    messages: Object.fromEntries(lines(module._zorvel_messages()).map((line) => line.split('\t'))),
     // { status, hex, dec }: hex and dec are empty for an incorrect number.
     recalculate(text, switches) {
       put(text);
       const [status, ...codes] = lines(module._zorvel_recalculate(switches));
       const half = codes.length / 2;
       return { status, hex: codes.slice(0, half), dec: codes.slice(half) };
+    },
+    // What a paste of text inserts into the number field (the window's rule).
+    pastedText(text) {
+      put(text);
+      return decoder.decode(answer(module._zorvel_pasted_text()));
     },
     csvHeader: () => answer(module._zorvel_csv_header()),
     csvRow(text, switches) {
@@ -62,7 +69,7 @@ function element(tag, className, text) {
 // live region, which screen readers announce (the button's own name stays
 // "Copy" and its row and column). Each copy puts a new text into the region,
 // so that a second copy is announced too.
-async function copyText(field, button) {
+async function copyText(field, button, copiedText) {
   try {
     await navigator.clipboard.writeText(field.value);
   } catch {
@@ -70,8 +77,8 @@ async function copyText(field, button) {
     document.execCommand('copy');
   }
   const copied = byId('copied');
-  button.textContent = 'Copied';
-  copied.textContent = 'Copied';
+  button.textContent = copiedText;
+  copied.textContent = copiedText;
   setTimeout(() => {
     button.textContent = 'Copy';
     copied.textContent = '';
@@ -81,13 +88,13 @@ async function copyText(field, button) {
 // The six rows of the page, each a title and a read-only field with its copy
 // button under the HEX and DEC headings (in the page from the start, so that
 // nothing moves when the engine has loaded); returns their titles and fields.
-function bindCodes() {
+function bindCodes(messages) {
   const codes = byId('codes');
   const fields = (column) => [...codes.querySelectorAll(`.cell.${column} .code`)];
   for (const cell of codes.querySelectorAll('.cell')) {
     const field = cell.querySelector('.code');
     const button = cell.querySelector('.copy');
-    button.addEventListener('click', () => copyText(field, button));
+    button.addEventListener('click', () => copyText(field, button, messages.copied));
   }
   return {
     titles: [...codes.querySelectorAll('.title')].map((title) => title.textContent),
@@ -124,6 +131,7 @@ function buildTableHead(titles) {
 // The batch's table: a row per line, its text, then its codes or its status
 // across the codes' columns (two for each of the formats).
 function showBatch(engine, formats) {
+  const { tableShowsFirst } = engine.messages;
   const lines = batchLines();
   const bits = switches();
   const trs = lines.slice(0, TableLimit).map((line) => {
@@ -142,14 +150,14 @@ function showBatch(engine, formats) {
   byId('results').tBodies[0].replaceChildren(...trs);
   byId('table-box').hidden = lines.length === 0;
   byId('batch-note').textContent = lines.length > TableLimit
-    ? `The table shows the first ${TableLimit} of ${lines.length} numbers; the CSV has them all.`
+    ? tableShowsFirst.replace('{shown}', TableLimit).replace('{total}', lines.length)
     : '';
 }
 
 function start(engine) {
   const number = byId('number');
   const status = byId('status');
-  const fields = bindCodes();
+  const fields = bindCodes(engine.messages);
   buildTableHead(fields.titles);
   const batch = () => showBatch(engine, fields.titles.length);
 
@@ -167,7 +175,7 @@ function start(engine) {
   // A pasted text keeps only its first line.
   number.addEventListener('paste', (event) => {
     const text = event.clipboardData.getData('text/plain');
-    const firstLine = text.split(/\r\n|\r|\n/, 1)[0];
+    const firstLine = engine.pastedText(text);
     if (firstLine === text) return;
     event.preventDefault();
     number.setRangeText(firstLine, number.selectionStart, number.selectionEnd, 'end');

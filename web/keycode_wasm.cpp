@@ -6,14 +6,17 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "keycode.h"
+#include "messages.h"
 #include "printers.h"
 
 namespace {
@@ -67,6 +70,16 @@ class TPageView final : public keycode::TKeyCodeView {
   std::array<std::string, keycode::KeyFormats.size()> Dec;
 };
 
+// The texts the page shows of its own, by the names app.js reads them by.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 2> PageMessages{{
+    {"copied", keycode::Messages::Copied},
+    {"tableShowsFirst", keycode::Messages::TableShowsFirst},
+}};
+// zorvel_messages gives them a line each, name and text split by a tab.
+static_assert(std::none_of(PageMessages.begin(), PageMessages.end(), [](const auto& message) {
+  return message.second.find_first_of("\t\n") != std::string_view::npos;
+}));
+
 }  // namespace
 
 extern "C" {
@@ -86,6 +99,26 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_recalculate(unsigned switches) {
   TPageView view(switches);
   keycode::Recalculate(view);
   answer = view.Answer();
+  return answer.size();
+}
+
+// What a paste of the text in the input buffer inserts into the number
+// field: the engine's paste rule (keycode::PastedText), the window's too.
+EMSCRIPTEN_KEEPALIVE std::size_t zorvel_pasted_text() {
+  answer = keycode::PastedText(input);
+  return answer.size();
+}
+
+// The page's own texts from the engine's message table, one "name\ttext"
+// line each (app.js reads them by name).
+EMSCRIPTEN_KEEPALIVE std::size_t zorvel_messages() {
+  answer.clear();
+  for (const auto& [name, text] : PageMessages) {
+    answer += name;
+    answer += '\t';
+    answer += text;
+    answer += '\n';
+  }
   return answer.size();
 }
 

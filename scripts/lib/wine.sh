@@ -14,6 +14,10 @@
 #                        until a visible window of its class appears and
 #                        focus it (WINE_APP_WINDOW); status 1 if none did
 #   wine_close_app       end that program; returns once its window is gone
+#   wine_layout WINDOW_LAYOUT.exe [CLASS]  what window_layout.exe
+#                        (tests/windows) reads of the running program's
+#                        window (or of the window of that class), its line
+#                        ends Unix ones; status 1 when there is none
 # Window programs of one server share Wine's desktop process, which draws on
 # the X display of the program that started it (or on none, if started
 # without DISPLAY). Start the X server and export DISPLAY first; a script
@@ -24,14 +28,16 @@
 #                        of that geometry (WINE_OWN_DISPLAY=1)
 #   wine_serve           wine_start, on our own display wine_restart
 #   wine_leave           at exit: end the program, and on our own display the
-#                        server and the display
+#                        server and the display; the server of a prefix in
+#                        WINE_TEST_DIR (a test's own, below) on any display
 # An end-to-end test under Wine starts, with xvfb.sh sourced, with
 #   wine_test NAME BUILD_DIR DPI TOOL...
 #                        exit 77 (skipped) unless Xvfb and every TOOL are
 #                        installed; take a display (wine_display); at exit
 #                        wine_leave and remove WINE_TEST_DIR, a scratch
 #                        folder; with a DPI, serve its prefix (wine_env,
-#                        wine_serve)
+#                        wine_serve); with none, the test serves a prefix
+#                        itself, such as one of its own in WINE_TEST_DIR
 # and runs X clients through xdo (xdotool that gives up after 10 s).
 # WINE_DPIS: the DPIs the Windows tests run at, one prefix each: the
 # standard one first (tests/windows/CMakeLists.txt reads them here).
@@ -143,10 +149,10 @@ wine_serve() {
 
 wine_leave() {
   wine_close_app
-  if [ "$WINE_OWN_DISPLAY" = 1 ]; then
+  if [ "$WINE_OWN_DISPLAY" = 1 ] || [[ -n "${WINE_TEST_DIR-}" && "${WINEPREFIX-}" == "$WINE_TEST_DIR"/* ]]; then
     wine_stop
-    xvfb_stop
   fi
+  [ "$WINE_OWN_DISPLAY" = 0 ] || xvfb_stop
 }
 
 wine_test() {
@@ -190,6 +196,8 @@ wine_launch() {
   }
   timeout 10 xdotool windowfocus --sync "$WINE_APP_WINDOW"
 }
+
+wine_layout() { timeout 20 "$WINE" "$@" </dev/null | tr -d '\r'; }
 
 wine_close_app() {
   local _

@@ -1,10 +1,13 @@
 // zorvel-keycode run as a real process: arguments, standard input, the three
-// output formats, exit statuses, and input meant to break it. Two tests call
-// RunConsole directly: to feed it input a byte at a time, and input whose
-// reading runs out of memory.
+// output formats, exit statuses, and input meant to break it. A few tests
+// call RunConsole directly: to feed it input a byte at a time, input whose
+// reading fails or runs out of memory, and output that fails part way.
+#include <algorithm>
 #include <filesystem>
+#include <ios>
 #include <new>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -191,7 +194,8 @@ TEST(ConsoleInput, StandardInputLinesAreNumbers) {
       {"\n\r\n\n", {"", "", ""}},
       {"1\r\r\n", {"1\r"}},  // only the CR right before LF belongs to the ending
       {"1\r2\n3\r", {"1\r2", "3\r"}},
-      {"-5\n--\n", {"-5", "--"}},  // lines are never options
+      {"-5\n--\n", {"-5", "--"}},                                  // lines are never options
+      {"+7 \n 7\t\r\n+7  \r\n\t", {"+7 ", " 7\t", "+7  ", "\t"}},  // blanks kept as read
   };
   for (const TCase& c : cases) {
     const TProgramResult result = RunKeycode({"-f", "json"}, c.Input);
@@ -464,6 +468,37 @@ TEST(ConsoleCsv, NumbersAreQuotedWhenTheyMustBe) {
                             CsvEmptyCodes + "\"+7 \"," + codes7);
 }
 
+// Each byte that makes a field need quotes, alone in a number, correct or
+// not; and bytes that do not.
+TEST(ConsoleCsv, EveryByteThatNeedsQuotesQuotesTheNumber) {
+  struct TCase {
+    std::string Number;
+    bool Quoted;
+  };
+  const std::string digits(50, '7');  // what follows them is not examined
+  const std::vector<TCase> cases{
+      {"7\x7F", true},       {digits + "\x7F", true}, {"\x7F", true},
+      {"7\x01", true},       {digits + "\x1F", true}, {"7,", true},
+      {"7\"", true},         {"\t7", true},           {"7~", false},
+      {digits + "~", false}, {"+7 9-1", false},       {"\xD0\x96", false},
+      {"7\xC2\x9B", false},
+  };
+  for (const TCase& c : cases) {
+    const std::string shown = testing::PrintToString(c.Number);
+    const TProgramResult result = RunKeycode({"-f", "csv"}, c.Number + "\n");
+    ASSERT_EQ(result.Out.rfind(CsvHeader, 0), 0U) << shown;
+    std::string field = c.Number;
+    if (c.Quoted) {
+      field.clear();
+      for (const char ch : c.Number) {
+        field += ch == '"' ? "\"\"" : std::string(1, ch);
+      }
+      field = "\"" + field + "\"";
+    }
+    EXPECT_EQ(result.Out.substr(CsvHeader.size(), field.size() + 1), field + ",") << shown;
+  }
+}
+
 // --- Output that cannot be written -------------------------------------------
 
 TEST(ConsoleOutput, WriteErrorsAreNotSuccess) {
@@ -473,8 +508,11 @@ TEST(ConsoleOutput, WriteErrorsAreNotSuccess) {
   if (!std::filesystem::exists("/dev/full")) {
     GTEST_SKIP() << "needs /dev/full";
   }
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"+71234567890"}, {"-f", "csv"}, {"--help"}, {"--version"}}) {
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"+71234567890"},
+                                               {"-f", "csv"},
+                                               {"8(123)"},
+                                               {"--help"},
+                                               {"--version"}}) {
     const TProgramResult result =
         RunProgram(ZORVEL_KEYCODE_EXE, args, "+71234567890\n", TRedirect{"", "/dev/full"});
     const std::string context = testing::PrintToString(args) + " -> " + result.Err;
@@ -495,6 +533,108 @@ TEST(ConsoleOutput, ReadErrorsAreNotSuccess) {
   EXPECT_EQ(result.Err.rfind("zorvel-keycode: cannot read the input", 0), 0U) << result.Err;
   EXPECT_EQ(Count(result.Err, "\n"), 1U) << result.Err;
 #endif
+}
+
+// Output kept as it arrives, up to Room bytes; what does not fit fails to
+// be written, and a flush fails when FailFlush.
+class TLimitedBuffer : public std::streambuf {
+ public:
+  TLimitedBuffer(std::size_t room, bool failFlush) : Room(room), FailFlush(failFlush) {}
+  std::string Kept;
+
+ protected:
+  std::streamsize xsputn(const char* text, std::streamsize size) override {
+    const auto taken = std::min(static_cast<std::size_t>(size), Room - Kept.size());
+    Kept.append(text, taken);
+    return static_cast<std::streamsize>(taken);
+  }
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    if (Kept.size() == Room) return traits_type::eof();
+    Kept += traits_type::to_char_type(c);
+    return c;
+  }
+  int sync() override { return FailFlush ? -1 : 0; }
+
+ private:
+  std::size_t Room;
+  bool FailFlush;
+};
+
+// Input that gives its text, then fails to read (as a disk or a pipe can).
+class TFailingInput : public std::streambuf {
+ public:
+  explicit TFailingInput(std::string text) : text_(std::move(text)) {
+    setg(text_.data(), text_.data(), text_.data() + text_.size());
+  }
+
+ protected:
+  int_type underflow() override { throw std::ios_base::failure("the disk failed"); }
+
+ private:
+  std::string text_;
+};
+
+// Whatever part of the output fails, the last byte or the flush after it, a
+// few results or many (written by the output's own thread), and whether a
+// number was incorrect or not: the results are incomplete, status 3. Given
+// room for all and a flush that works, the same runs succeed.
+TEST(ConsoleOutput, AFailedLastWriteIsNotSuccess) {
+  struct TInput {
+    const char* Name;
+    std::string Text;
+    int Status;  // when the output does not fail
+  };
+  std::string many;
+  for (int i = 0; i < 40000; ++i) {
+    many += std::to_string(i) + "\n";
+  }
+  const std::vector<TInput> inputs{{"one correct number", "+71234567890\n", 0},
+                                   {"an incorrect number", "+71234567890\n8(123)\n", 1},
+                                   {"many correct numbers", many, 0},
+                                   {"many numbers, one incorrect", many + "8(123)\n", 1}};
+  for (const TInput& input : inputs) {
+    SCOPED_TRACE(input.Name);
+    std::size_t size = 0;
+    {
+      TLimitedBuffer all(std::string::npos, false);
+      std::ostream out(&all);
+      std::istringstream in(input.Text);
+      std::ostringstream err;
+      const char* argv[] = {"zorvel-keycode", "-f", "csv"};
+      ASSERT_EQ(keycode::console::RunConsole(3, argv, in, out, err), input.Status) << err.str();
+      size = all.Kept.size();
+      ASSERT_GT(size, 0U);
+    }
+    struct TFailure {
+      const char* Name;
+      std::size_t Room;
+      bool FailFlush;
+    };
+    for (const TFailure& failure : {TFailure{"the last byte not written", size - 1, false},
+                                    TFailure{"the flush failing", size, true}}) {
+      SCOPED_TRACE(failure.Name);
+      TLimitedBuffer limited(failure.Room, failure.FailFlush);
+      std::ostream out(&limited);
+      std::istringstream in(input.Text);
+      std::ostringstream err;
+      const char* argv[] = {"zorvel-keycode", "-f", "csv"};
+      EXPECT_EQ(keycode::console::RunConsole(3, argv, in, out, err), 3);
+      EXPECT_EQ(err.str().rfind("zorvel-keycode: cannot write the output", 0), 0U) << err.str();
+    }
+  }
+}
+
+// An incorrect number read before the input fails: incomplete (3) ranks
+// above incorrect (1), and the result read is still written.
+TEST(ConsoleOutput, AReadErrorAfterAnIncorrectNumberIsIncomplete) {
+  TFailingInput failing("8(123)\n+71234567890\n");
+  std::istream in(&failing);
+  std::ostringstream out, err;
+  const char* argv[] = {"zorvel-keycode", "-f", "json"};
+  EXPECT_EQ(keycode::console::RunConsole(3, argv, in, out, err), 3);
+  EXPECT_EQ(Numbers(JsonLines(out.str())), (std::vector<std::string>{"8(123)", "+71234567890"}));
+  EXPECT_EQ(err.str().rfind("zorvel-keycode: cannot read the input", 0), 0U) << err.str();
 }
 
 // Memory running out is status 3 too, with its own line: here the input's

@@ -10,6 +10,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "utf16.h"
 #else
 #include <fcntl.h>
 #include <spawn.h>
@@ -67,17 +69,6 @@ std::string ReadFile(const fs::path& path) {
 }
 
 #ifdef _WIN32
-
-std::wstring Widen(std::string_view text) {
-  if (text.empty()) {
-    return {};
-  }
-  const int size =
-      MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
-  return wide;
-}
 
 // Quotes one argument so that the C runtime's command-line parser gives it
 // back unchanged (backslashes double only before a quote).

@@ -44,6 +44,7 @@ const std::vector<TEscapeCase> EscapeCases{
     {"7\t", R"("7\t")", "\"7\t\"", R"("7\t")"},
     {"a\r\nb", R"("a\r\nb")", "\"a\r\nb\"", R"("a\r\nb")"},
     {"\x1B[2J\x07\x7F", R"("\x1B[2J\x07\x7F")", "\"\x1B[2J\x07\x7F\"", "\"\\u001b[2J\\u0007\x7F\""},
+    {"7\x7F", R"("7\x7F")", "\"7\x7F\"", "\"7\x7F\""},  // DEL alone still needs quotes in CSV
     {"+7\0"
      "1"s,
      R"("+7\x001")", "\"+7\0001\""s, R"("+7\u00001")"},

@@ -5,8 +5,10 @@
 # tests/gui/accessibility.py (the window's accessible tree); or another
 # check: tests/gui/text_boundaries.py (the fields' text as a screen reader
 # reads it), tests/e2e/linux_screen_reader.py (Orca itself, worked from the
-# keyboard). Each check skips (77) when the tools it needs are missing.
-# Usage: tests/e2e/linux_accessibility.sh [path/to/zorvel-keycalc [CHECK.py]]
+# keyboard), tests/gui/with_accessibility.py (any Qt program, with the
+# ARGUMENTs, under those buses). Each check skips (77) when the tools it
+# needs are missing.
+# Usage: tests/e2e/linux_accessibility.sh [path/to/zorvel-keycalc [CHECK.py [ARGUMENT...]]]
 # Exit status: 0 passed, 1 failed, 77 skipped (Xvfb or the AT-SPI tools missing).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,5 +24,5 @@ fi
 
 xvfb_start 1024x768x24
 status=0
-/usr/bin/python3 "$check" "$exe" || status=$?
+/usr/bin/python3 "$check" "$exe" "${@:3}" || status=$?
 exit "$status"

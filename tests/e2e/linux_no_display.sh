@@ -8,17 +8,13 @@
 # Usage: tests/e2e/linux_no_display.sh path/to/zorvel-keycalc VERSION
 # Exit status: 0 passed, 1 failed.
 set -uo pipefail
+. "$(dirname "$0")/../../scripts/lib/checks.sh"
 exe=$1
 version=$2
 [ -x "$exe" ] || { echo "FAIL: no program at $exe"; exit 1; }
 
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 # run NAME ENV... -- ARGS...: runs the program (PROGRAM, default the one
 # given) with no display, no platform chosen and stdin closed, plus the
@@ -53,7 +49,7 @@ done
 if [ -f "$plugins/platforms/libqxcb.so" ]; then
   cp "$plugins/platforms/libqxcb.so" "$out/xcb-only/plugins/platforms/"
 else
-  fail "no X platform plugin at $plugins/platforms (qtpaths6 -query QT_INSTALL_PLUGINS)"
+  failed "no X platform plugin at $plugins/platforms (qtpaths6 -query QT_INSTALL_PLUGINS)"
 fi
 
 # NAME | PROGRAM (a copy above, or empty) | ENVIRONMENT | WHAT THE LINE SAYS
@@ -72,11 +68,11 @@ for case in "${cases[@]}"; do
   err=$(cat "$out/$file.err")
   lines=$(wc -l <"$out/$file.err")
   if [ "$status" -ne 1 ]; then
-    fail "$name: exit status $status, expected 1; stderr: $err"
+    failed "$name: exit status $status, expected 1; stderr: $err"
   elif [ "$lines" -ne 1 ] || [ -s "$out/$file.out" ]; then
-    fail "$name: expected one line on stderr and nothing on stdout, got: $err"
+    failed "$name: expected one line on stderr and nothing on stdout, got: $err"
   elif ! grep -qF "cannot open a window: $want." <<<"$err" || ! grep -q 'zorvel-keycode' <<<"$err"; then
-    fail "$name: the line must say '$want' and name zorvel-keycode: $err"
+    failed "$name: the line must say '$want' and name zorvel-keycode: $err"
   else
     echo "ok: $name: $err"
   fi
@@ -84,12 +80,12 @@ done
 
 run help -- --help
 if [ "$status" -ne 0 ] || [ -s "$out/help.err" ]; then
-  fail "--help: status $status, stderr: $(cat "$out/help.err")"
+  failed "--help: status $status, stderr: $(cat "$out/help.err")"
 elif ! head -n 1 "$out/help.out" | grep -q '^Usage: zorvel-keycalc'; then
-  fail "--help does not start with a usage line: $(head -n 1 "$out/help.out")"
+  failed "--help does not start with a usage line: $(head -n 1 "$out/help.out")"
 else
   for want in --help --version zorvel-keycode; do
-    grep -q -- "$want" "$out/help.out" || fail "--help does not mention $want"
+    grep -q -- "$want" "$out/help.out" || failed "--help does not mention $want"
   done
   echo "ok: --help without a display"
 fi
@@ -97,9 +93,9 @@ fi
 run version -- --version
 first=$(head -n 1 "$out/version.out")
 if [ "$status" -ne 0 ] || [ "$first" != "zorvel-keycalc $version" ]; then
-  fail "--version: status $status, first line '$first', expected 'zorvel-keycalc $version'"
+  failed "--version: status $status, first line '$first', expected 'zorvel-keycalc $version'"
 else
   echo "ok: --version without a display: $first"
 fi
 
-[ "$failures" -eq 0 ] && echo "PASS" || exit 1
+checks_end

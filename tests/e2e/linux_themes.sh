@@ -15,6 +15,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 exe=${1:-$here/../../build/default/zorvel-keycalc}
 . "$here/../../scripts/lib/xvfb.sh"
+. "$here/../../scripts/lib/checks.sh"
 
 if ! xvfb_have_tools Xvfb xdotool import qt6ct; then
   echo "SKIP: Xvfb, xdotool, imagemagick and qt6ct are needed (scripts/setup.sh tests)"
@@ -56,7 +57,6 @@ capture() {
   xvfb_close_app
 }
 
-failures=0
 # same|differ A B WHAT
 expect() {
   local how=$1 first=$2 second=$3 what=$4
@@ -65,12 +65,11 @@ expect() {
   else
     [ "$how" = differ ] && echo "ok: $what" && return
   fi
-  echo "FAIL: $what ($first and $second: expected $how)"
+  failed "$what ($first and $second: expected $how)"
   if [ -n "${ARTIFACTS:-}" ]; then
     convert -size "$size" -depth 8 "rgb:$work/$first.rgb" "$ARTIFACTS/theme-$first.png"
     convert -size "$size" -depth 8 "rgb:$work/$second.rgb" "$ARTIFACTS/theme-$second.png"
   fi
-  failures=$((failures + 1))
 }
 
 capture plain
@@ -83,4 +82,4 @@ expect same plain qt6ct-font "qt6ct with another font: the plain window, pixel f
 expect differ plain override "QT_STYLE_OVERRIDE=Windows is honoured"
 expect same override argument "-style Windows is the same style"
 expect differ plain qt6ct-windows "qt6ct's style is honoured"
-[ "$failures" -eq 0 ] && echo "PASS" || exit 1
+checks_end

@@ -9,6 +9,7 @@
 # Exit status: 0 passed, 1 failed, 77 skipped (sway, wtype, wl-clipboard or
 # Qt's Wayland plugin missing).
 set -uo pipefail
+. "$(dirname "$0")/../../scripts/lib/checks.sh"
 exe=$1
 desktop_id=$2
 title="ZORVEL Version 29 may 2015"
@@ -97,19 +98,14 @@ start() {
   exit 1
 }
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
 
 start
 IFS='|' read -r _ app_id width height name <<<"$seen"
-[ "$name" = "$title" ] && echo "ok: title '$name'" || fail "title '$name', expected '$title'"
+[ "$name" = "$title" ] && echo "ok: title '$name'" || failed "title '$name', expected '$title'"
 [ "$width x $height" = "599 x 410" ] && echo "ok: size $width x $height" ||
-  fail "size $width x $height, expected 599 x 410"
+  failed "size $width x $height, expected 599 x 410"
 [ "$app_id" = "$desktop_id" ] && echo "ok: app id $app_id" ||
-  fail "app id '$app_id', expected the desktop entry's name '$desktop_id'"
+  failed "app id '$app_id', expected the desktop entry's name '$desktop_id'"
 
 # The number field is focused with its text selected: typing replaces it.
 # wtype's new virtual keyboard may lose its first key while the program
@@ -130,6 +126,6 @@ for try in 1 2 3; do
   echo "note: try $try copied '$copied'"
 done
 [ "$copied" = 1.5 ] && echo "ok: 65541 typed gives the first decimal code 1.5" ||
-  fail "65541 typed: the first decimal code copied is '$copied', expected 1.5"
+  failed "65541 typed: the first decimal code copied is '$copied', expected 1.5"
 
-[ "$failures" -eq 0 ] && echo "PASS" || exit 1
+checks_end

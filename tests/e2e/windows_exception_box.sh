@@ -19,20 +19,15 @@ window_layout=$3
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
+. "$root/scripts/lib/checks.sh"
 dpi=${4:-${WINE_DPIS[0]}}
 wine_test windows_exception_box "$build_dir" "$dpi" xdotool import convert
 out=$WINE_TEST_DIR
 
-fail() {
-  echo "FAIL $*"
-  exit 1
-}
-# layout CLASS: what window_layout.exe reads from the window of that class.
-layout() { timeout 20 "$WINE" "$window_layout" "$1" </dev/null 2>/dev/null | tr -d '\r'; }
 # wait_for CLASS [gone]: until a window of that class is there (or gone).
 wait_for() {
   for _ in $(seq 1 100); do
-    if layout "$1" >/dev/null; then
+    if wine_layout "$window_layout" "$1" >/dev/null 2>&1; then
       [ "${2-}" != gone ] && return 0
     else
       [ "${2-}" = gone ] && return 0
@@ -48,7 +43,7 @@ wine_launch "$program" || fail "no window of $name appeared"
 # The field starts focused with its text selected: typing replaces it.
 xdo type --delay 15 'ab!'
 wait_for '#32770' || fail "no message box after typing 'ab!'"
-box=$(layout '#32770')
+box=$(wine_layout "$window_layout" '#32770')
 grep -qP '^window\t.*\t\Q'"$name"'\E$' <<<"$box" || fail "box not titled '$name':"$'\n'"$box"
 # The message as a sentence: it ends with a quote, so a full stop follows.
 grep -qP '^Static\t.*\tCannot take "ab!"\.$' <<<"$box" ||
@@ -82,7 +77,7 @@ xdo key End
 xdo type --delay 15 'c'
 form=""
 for _ in $(seq 1 50); do
-  form=$(layout ZorvelForm)
+  form=$(wine_layout "$window_layout" ZorvelForm)
   grep -qP '^Static\t.*\tab!c$' <<<"$form" && break
   sleep 0.1
 done

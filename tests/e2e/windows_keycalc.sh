@@ -21,9 +21,6 @@ root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 dpi=${4:-${WINE_DPIS[0]}}
 wine_test windows_keycalc "$build_dir" "$dpi" xdotool xclip
 
-# The window's layout and texts; the first line is the window's own, with
-# where its client area starts (Wine draws the frame inside the X window).
-layout() { timeout 20 "$WINE" "$window_layout" </dev/null 2>&1 | tr -d '\r'; }
 
 scenario_origin=""
 scenario_dpi=$dpi
@@ -32,7 +29,9 @@ scenario_start() {
   scenario_window=$WINE_APP_WINDOW
   local left top _
   if [ -z "$scenario_origin" ]; then
-    IFS=$'\t' read -r _ left top _ < <(layout | head -1)
+    # The layout's first line is the window's own, with where its client
+    # area starts (Wine draws the frame inside the X window).
+    IFS=$'\t' read -r _ left top _ < <(wine_layout "$window_layout" | head -1)
     scenario_origin=$left,$top
   fi
 }
@@ -58,7 +57,7 @@ for entry in "${label_cases[@]}"; do
     continue
   fi
   xdo type --delay 15 "$typed"
-  texts=$(layout | awk -F'\t' 'NR > 1 { print $1 "\t" $6 }')
+  texts=$(wine_layout "$window_layout" | awk -F'\t' 'NR > 1 { print $1 "\t" $6 }')
   if grep -qxF "$line" <<<"$texts"; then
     echo "ok   $name"
   else

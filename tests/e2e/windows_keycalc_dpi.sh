@@ -22,14 +22,14 @@ out=$WINE_TEST_DIR
 # ZORVEL_DPI_OUTPUT=DIR keeps the layouts and screenshots there.
 keep() { [ -z "${ZORVEL_DPI_OUTPUT-}" ] || cp "$out"/* "$ZORVEL_DPI_OUTPUT"/; }
 
-# layout DPI: the window's layout (window_layout.exe) and its screenshot once
+# layout_at DPI: the window's layout (window_layout.exe) and its screenshot once
 # it is drawn, $out/DPI.txt and $out/DPI.png, in the prefix of that DPI.
-layout() {
+layout_at() {
   local dpi=$1
   wine_env "$build_dir" "$dpi"
   wine_serve
   wine_launch "$program" || return 1
-  timeout 20 "$WINE" "$window_layout" </dev/null 2>&1 | tr -d '\r' >"$out/$dpi.txt"
+  wine_layout "$window_layout" >"$out/$dpi.txt" || return 1
   xvfb_capture "$WINE_APP_WINDOW" "$out/$dpi.png" || return 1
   wine_close_app
   # On our own display, no server of the first prefix outlives the test.
@@ -37,7 +37,7 @@ layout() {
 }
 
 for dpi in "${WINE_DPIS[@]}"; do
-  layout "$dpi" || exit 1
+  layout_at "$dpi" || exit 1
 done
 keep
 python3=$(command -v /usr/bin/python3 python3 | head -1)

@@ -3,9 +3,11 @@
 # an administrator meet it. cpack makes the package of this build and one of
 # the next version (cpack -R, with one file more); then:
 #   - the Property table says per user, the version, the links, the icon;
+#   - the package holds the files the build installs (cmake --install,
+#     stripped as cpack stages them), and nothing else;
 #   - msiexec /i /qn installs it with no elevation: one entry in Wine's
 #     uninstaller, registered for the user, with its version, publisher, help
-#     link and icon; the package's files, and nothing else, in
+#     link and icon; those files, and nothing else, in
 #     %LOCALAPPDATA%\Programs\PRODUCT; a Start menu shortcut whose target is
 #     the installed program and whose icon is the program's; that program
 #     opens its window;
@@ -24,32 +26,17 @@ window_layout=$2
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 . "$root/scripts/lib/xvfb.sh"
 . "$root/scripts/lib/wine.sh"
+. "$root/scripts/lib/checks.sh"
 
-xvfb_have_tools Xvfb xdotool || {
-  echo "windows_msi: Xvfb or xdotool missing: skipped"
-  exit 77
-}
+wine_test windows_msi "$build_dir" "" xdotool
 for tool in cpack wixl msiinfo msiextract lnkinfo; do
-  command -v "$tool" >/dev/null ||
-    { echo "FAIL $tool is missing (scripts/setup.sh windows installs it)"; exit 1; }
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/setup.sh windows installs it)"
 done
 
-fail() {
-  echo "FAIL $*"
-  exit 1
-}
 ok() { echo "ok   $*"; }
 
-wine_display 1280x1024x24 || exit 1
-# A prefix of our own, new for each run, beside the build's.
-work=$(mktemp -d "$build_dir/msi-test.XXXXXX")
-leave() {
-  wine_close_app
-  wine_stop
-  [ "$WINE_OWN_DISPLAY" = 0 ] || xvfb_stop
-  rm -rf "$work"
-}
-trap leave EXIT
+# A prefix of our own, new for each run, in the test's scratch folder.
+work=$WINE_TEST_DIR
 wine_env "$build_dir"
 export WINEPREFIX=$work/prefix
 # No menu entries of the host's desktop for the shortcuts installed.
@@ -75,6 +62,10 @@ make_msi() {
     { cat "$dir.log"; return 1; }
   ls "$dir"/*.msi
 }
+# strip writes the time into each .exe it strips: one time for both
+# packages' staging and for the build's files below, so that their bytes
+# compare.
+export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(date +%s)}
 msi1=$(make_msi "$work/v1") || fail "cpack made no .msi"
 [ "$(basename "$msi1")" = "zorvel-keycalc-$version-windows-x64.msi" ] ||
   fail "package named $(basename "$msi1")"
@@ -85,6 +76,13 @@ echo "Version $next" >"$work/extra/NEWS.txt"
 msi2=$(make_msi "$work/v2" -R "$next" -D "CPACK_PACKAGE_FILE_NAME=zorvel-keycalc-$next-windows-x64" \
   -D "CPACK_INSTALLED_DIRECTORIES=$work/extra;.") || fail "cpack made no .msi of version $next"
 ok "cpack makes $(basename "$msi1") and, with -R $next, $(basename "$msi2")"
+# What each package must hold: what the build installs, stripped as cpack
+# stages it; the next version's NEWS.txt besides.
+files1=$work/files-$version
+files2=$work/files-$next
+cmake --install "$build_dir" --prefix "$files1" --strip >"$files1.log" 2>&1 ||
+  { cat "$files1.log"; fail "cmake --install $build_dir failed"; }
+cp -R "$files1" "$files2" && cp "$work/extra/NEWS.txt" "$files2/"
 
 # property MSI NAME: the value in its Property table ("" if none).
 property() { msiinfo export "$1" Property | tr -d '\r' | awk -F'\t' -v name="$2" '$1 == name { print $2 }'; }
@@ -151,9 +149,21 @@ packed() {
 # Wine keeps every product's Apps & features entry, per-user ones too, under HKLM.
 uninstall_key() { echo "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$1"; }
 
-# installed MSI VERSION: what msiexec /i MSI left is that package, alone.
+# same_files WANTED DIR WHAT: DIR (WHAT) holds the files of WANTED, the same
+# bytes, and nothing else.
+same_files() {
+  local name
+  diff <(cd "$1" && find . | sort) <(cd "$2" && find . | sort) ||
+    fail "$3 does not hold the build's files (< only the build's, > only in $3)"
+  for name in "$1"/*; do
+    cmp -s "$name" "$2/${name##*/}" || fail "$3: ${name##*/} differs from the build's"
+  done
+}
+
+# installed MSI VERSION FILES: what msiexec /i MSI left is that package,
+# alone, and both hold FILES, the build's.
 installed() {
-  local msi=$1 wanted=$2 code listing key name path extracted
+  local msi=$1 wanted=$2 files=$3 code listing key name path extracted
   code=$(property "$msi" ProductCode)
   listing=$(wine_out uninstaller --list)
   [ "$listing" = "$code|||$product" ] ||
@@ -172,16 +182,12 @@ installed() {
   [[ "$path" == "$profile"/* ]] && cmp -s "$path" "$root/res/MAINICON.ico" ||
     fail "Apps & features' icon $path is not the program's, in the user's profile"
 
-  # The package's files, and nothing else.
+  # The build's files, and nothing else: in the package, and installed.
   extracted=$work/extracted-$wanted
   mkdir -p "$extracted"
   msiextract -C "$extracted" "$msi" >/dev/null
-  extracted=$extracted/Programs/$product
-  diff <(cd "$extracted" && find . | sort) <(cd "$install_dir" && find . | sort) ||
-    fail "$install_dir does not hold the files of $(basename "$msi")"
-  for name in "$extracted"/*; do
-    cmp -s "$name" "$install_dir/${name##*/}" || fail "$install_dir/${name##*/} differs from the package's"
-  done
+  same_files "$files" "$extracted/Programs/$product" "$(basename "$msi")"
+  same_files "$files" "$install_dir" "$install_dir"
 
   # The Start menu shortcut: to the installed program, in its folder, with its icon.
   [ -f "$shortcut" ] || fail "no shortcut $shortcut"
@@ -196,7 +202,7 @@ installed() {
 }
 
 run_msiexec /i "$(windows_path "$msi1")" /qn || fail "msiexec /i $(basename "$msi1") /qn: status $?"
-installed "$msi1" "$version"
+installed "$msi1" "$version" "$files1"
 ok "installed per user: one entry, $version, its files in %LOCALAPPDATA%\\Programs\\$product, the shortcut to the program"
 
 # The program the shortcut starts opens its window.
@@ -205,7 +211,7 @@ ok "the installed program opens its window: '$(xdotool getwindowname "$WINE_APP_
 wine_close_app
 
 run_msiexec /i "$(windows_path "$msi2")" /qn || fail "msiexec /i $(basename "$msi2") /qn: status $?"
-installed "$msi2" "$next"
+installed "$msi2" "$next" "$files2"
 ok "$next over $version: one entry, $next, its files"
 
 # Back to the earlier version, with the installer's basic interface: its
@@ -226,7 +232,7 @@ timeout 10 xdotool windowfocus --sync "$window" key Return
 wait "$installer"
 status=$?
 [ "$status" = $((1603 % 256)) ] || fail "$version over $next ended with status $status, not 1603"
-installed "$msi2" "$next"
+installed "$msi2" "$next" "$files2"
 ok "$version over $next stops: '$(grep -P '^Static\t.*\tA newer' <<<"$box" | cut -f6)'; $next stays"
 
 run_msiexec /x "$(windows_path "$msi2")" /qn || fail "msiexec /x: status $?"

@@ -131,6 +131,31 @@ INSTANTIATE_TEST_SUITE_P(
         TValidityCase{"+" + Digits(48) + "x", false, "plus, 48 digits then a letter"},
         TValidityCase{std::string(50, ' ') + "(", true, "50 spaces then a parenthesis"}));
 
+// Every byte but a digit, a space or '-' makes the number incorrect wherever
+// it stands in a long run of digits (which the engine may read eight at a
+// time), whatever the run's alignment: the bytes next to the digits
+// (':' to '?' share their high half) and all the others.
+TEST(DeriveKeyTest, AnyOtherByteInARunOfDigitsIsIncorrect) {
+  const std::string digits = Digits(24);
+  for (const std::string prefix : {"", "+", "+7 "}) {
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+      for (int byte = 0; byte < 256; ++byte) {
+        const char c = static_cast<char>(byte);
+        std::string text = prefix + digits;
+        text[prefix.size() + at] = c;
+        if ((c >= '0' && c <= '9') || c == ' ' || c == '-' ||
+            (c == '+' && prefix.size() + at == 0)) {
+          continue;  // still a number, or one with a leading '+'
+        }
+        for (const TJumpers& j : AllJumpers) {
+          ASSERT_EQ(DeriveKey(text, j.Jumper4, j.Jumper5), (TDerivedKey{0, false}))
+              << testing::PrintToString(text) << ", " << j.Name;
+        }
+      }
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------
 // The 50-character cut also decides which digits make the key.
 

@@ -73,8 +73,9 @@ TEST(RecalculateTest, FailureWritesOnlyTheStatus) {
       TRecordingView view(number, j.Jumper4, j.Jumper5, true);
       Recalculate(view);
       EXPECT_TRUE(view.InputsReadFirst()) << testing::PrintToString(view.Events);
-      EXPECT_EQ(view.EventsAfterInputs(),
-                std::vector<TViewEvent>{StatusEvent(std::string(keycode::IncorrectNumberText))});
+      EXPECT_EQ(
+          view.EventsAfterInputs(),
+          std::vector<TViewEvent>{StatusEvent(std::string(keycode::Messages::IncorrectNumber))});
       EXPECT_EQ(view.StatusText, "Incorrect number");
       for (std::size_t row = 0; row < view.Codes.size(); ++row) {
         EXPECT_EQ(view.Codes[row], (std::array<std::string, 2>{std::string(UntouchedCode),

@@ -7,7 +7,8 @@ reads the window's accessible tree the way a screen reader does, and checks
 that the window is a frame, that every field is announced by name: the number
 field as its caption, each result field as its row's format and its column,
 the check boxes by their captions; that the result labels, which show what
-the fields hold, are not there; and that the status is a notification.
+the fields hold, are not there; that the status is a notification; and that
+each node's index in its parent is its place among the parent's children.
 
 Usage: accessibility.py path/to/zorvel-keycalc
 Exit status: 0 passed, 1 failed, 77 skipped (AT-SPI tools missing).
@@ -157,6 +158,10 @@ def read_window(atspi, program_name):
             "text": atspi.Text.get_text(node, 0, -1) if "Text" in node.get_interfaces() else None,
             "x": extents.x,
             "y": extents.y,
+            # What each child says its index in this node is.
+            "child_indexes": [child.get_index_in_parent() if child is not None else None
+                              for child in map(node.get_child_at_index,
+                                               range(node.get_child_count()))],
         })
     return nodes
 
@@ -197,6 +202,11 @@ def check(nodes):
     status = [n for n in nodes if n["role"] == "notification"]
     if len(status) != 1:
         failures.append(f"{len(status)} notifications")
+    # A screen reader moves among siblings by their indexes in their parent.
+    for node in nodes:
+        if node["child_indexes"] != list(range(len(node["child_indexes"]))):
+            failures.append(f"the children of the {node['role']} {node['name']!r} give their "
+                            f"indexes in it as {node['child_indexes']}")
     boxes = {n["name"] for n in nodes if n["role"] == "check box"}
     for caption in CHECK_BOXES:
         if caption in boxes:

@@ -88,6 +88,44 @@ TEST_F(LayerTest, ExceptionEscapingTheLayerIsReportedFromQtsBoundary) {
   EXPECT_EQ(Form->ChangeCalls, 1) << "events still work";
 }
 
+// Entering an edit field by Tab or Shift+Tab selects its text only when the
+// layer says so (AutoSelect): Qt's own selecting on a keyboard focus decides
+// nothing. The caret stays where it was otherwise.
+TEST_F(LayerTest, TabSelectsAFieldsTextOnlyWithAutoSelect) {
+  struct TCase {
+    bool AutoSelect;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+  };
+  const std::vector<TCase> cases = {{true, Qt::Key_Tab, Qt::NoModifier},
+                                    {true, Qt::Key_Backtab, Qt::ShiftModifier},
+                                    {false, Qt::Key_Tab, Qt::NoModifier},
+                                    {false, Qt::Key_Backtab, Qt::ShiftModifier}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(std::string(c.AutoSelect ? "AutoSelect" : "no AutoSelect") +
+                 (c.Key == Qt::Key_Tab ? ", Tab" : ", Shift+Tab"));
+    delete Form;
+    Form = nullptr;
+    Create();
+    Form->Input->AutoSelect = c.AutoSelect;
+    Form->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(WidgetOf(Form)));
+    ASSERT_TRUE(Form->Input->Focused());
+    Form->Input->SelStart = 2;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_TRUE(Form->Option->Focused());
+    QTest::keyClick(QApplication::focusWidget(), c.Key, c.Modifiers);  // round to Input
+    ASSERT_TRUE(Form->Input->Focused());
+    const auto* field = qobject_cast<QLineEdit*>(WidgetOf(Form->Input));
+    if (c.AutoSelect) {
+      EXPECT_EQ(field->selectedText().toStdString(), "start");
+    } else {
+      EXPECT_EQ(field->selectedText().toStdString(), "");
+      EXPECT_EQ(field->cursorPosition(), 2) << "the caret stays";
+    }
+  }
+}
+
 // Without OnException the message box shows the message (as a sentence).
 TEST_F(LayerTest, MessageBoxShowsTheMessage) {
   Application->OnException = nullptr;

@@ -7,7 +7,8 @@ the number field through AT-SPI, and asks for the text at, before and after
 every offset by every boundary type (character, word, sentence and line
 starts and ends: what Qt 6.4's bridge answers, and what Orca asks). Every answer
 must come back (a question that loops in the program times out, and the test
-fails instead of waiting) and be a segment of the text around the offset; the
+fails instead of waiting) and be a segment of the text around the offset, the
+one before or after the segment at it when asked so; the
 words, lines and attribute runs must be what a screen reader speaks: the
 whole text, never a character short.
 
@@ -34,11 +35,14 @@ WORDS = {
 }
 
 
+BOUNDARIES = ("CHAR", "WORD_START", "WORD_END", "SENTENCE_START", "SENTENCE_END", "LINE_START",
+              "LINE_END")
+
+
 def segments(atspi, field, text):
     """Every way of asking for a segment at an offset: (what, ask(offset))."""
     asks = []
-    for name in ("CHAR", "WORD_START", "WORD_END", "SENTENCE_START", "SENTENCE_END",
-                 "LINE_START", "LINE_END"):
+    for name in BOUNDARIES:
         boundary = getattr(atspi.TextBoundaryType, name)
         for where, ask in (("at", atspi.Text.get_text_at_offset),
                            ("before", atspi.Text.get_text_before_offset),
@@ -76,7 +80,35 @@ def check_text(atspi, field, text):
     line = atspi.Text.get_text_at_offset(field, 0, atspi.TextBoundaryType.LINE_START)
     if line.content != text:
         failures.append(f"{text!r}: the line at 0 is {line.content!r}")
+    failures += check_neighbours(atspi, field, text)
     failures += check_runs(atspi, field, text)
+    return failures
+
+
+def check_neighbours(atspi, field, text):
+    """Before an offset is the segment that ends where the one at it starts,
+    after it the one that starts where it ends; before the first segment and
+    after the last there is nothing (empty, at that end of the text)."""
+    failures = []
+    size = len(text)
+    for name in BOUNDARIES:
+        boundary = getattr(atspi.TextBoundaryType, name)
+
+        def span(ask, offset, b=boundary):
+            answer = ask(field, offset, b)
+            return answer.start_offset, answer.end_offset
+
+        for offset in range(size + 1):
+            start, end = span(atspi.Text.get_text_at_offset, offset)
+            for where, ask, wanted in (
+                    ("before", atspi.Text.get_text_before_offset,
+                     span(atspi.Text.get_text_at_offset, start - 1) if start > 0 else (0, 0)),
+                    ("after", atspi.Text.get_text_after_offset,
+                     span(atspi.Text.get_text_at_offset, end) if end < size else (size, size))):
+                got = span(ask, offset)
+                if got != wanted:
+                    failures.append(f"{text!r}: {where} {name} at {offset} (at: {start}, {end}): "
+                                    f"{got}, not {wanted}")
     return failures
 
 

@@ -602,6 +602,60 @@ TEST_F(WindowTest, CtrlZUndoesTheLastChangeAndAgainRedoesIt) {
   EXPECT_EQ(Edit("Edit2")->Text.Get(), "0.777");
 }
 
+// A run of typing, or of deleting, ends where the caret moves: what comes
+// after the move is a change of its own, and Ctrl+Z takes back that alone.
+TEST_F(WindowTest, CtrlZAfterACaretMoveUndoesOnlyWhatFollowedIt) {
+  struct TRunCase {
+    const char* Name;
+    std::vector<std::pair<Qt::Key, const char*>> Steps;  // a key, or the text typed
+    const char* Changed;
+    const char* Undone;
+  };
+  const std::vector<TRunCase> cases = {
+      {"typing, Left, typing",
+       {{Qt::Key_unknown, "123"}, {Qt::Key_Left, ""}, {Qt::Key_unknown, "9"}},
+       "1293",
+       "123"},
+      {"typing, Home, typing",
+       {{Qt::Key_unknown, "123"}, {Qt::Key_Home, ""}, {Qt::Key_unknown, "9"}},
+       "9123",
+       "123"},
+      {"Backspace, Left, Backspace",
+       {{Qt::Key_unknown, "12345"},
+        {Qt::Key_Backspace, ""},
+        {Qt::Key_Left, ""},
+        {Qt::Key_Backspace, ""}},
+       "124",
+       "1234"},
+      {"Delete, End, Backspace",
+       {{Qt::Key_unknown, "12345"},
+        {Qt::Key_Home, ""},
+        {Qt::Key_Delete, ""},
+        {Qt::Key_End, ""},
+        {Qt::Key_Backspace, ""}},
+       "234",
+       "2345"},
+  };
+  for (const TRunCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    delete Form;
+    Application->CreateForm(Form);
+    ShowActive();
+    for (const auto& [key, text] : c.Steps) {
+      if (key == Qt::Key_unknown)
+        QTest::keyClicks(QApplication::focusWidget(), text);
+      else
+        Key(key);
+    }
+    QApplication::processEvents();
+    ASSERT_EQ(Form->Edit1->Text.Get(), c.Changed);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->Edit1->Text.Get(), c.Undone);
+    Key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(Form->Edit1->Text.Get(), c.Changed) << "Ctrl+Z again";
+  }
+}
+
 TEST_F(WindowTest, ReadOnlyFieldCopiesButDoesNotChange) {
   ShowActive();
   for (int i = 0; i < 4; ++i) Key(Qt::Key_Tab);

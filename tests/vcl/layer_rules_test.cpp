@@ -231,6 +231,9 @@ TEST_F(LayerRules, TabOrderAndFirstFocus) {
        "TabStop = False",
        {"B"},
        "(none)"},
+      {"one given the last place", "TabOrder = 2", "", "", {"B", "C", "A"}, "B"},
+      {"one given a place past the last", "TabOrder = 9", "", "", {"B", "C", "A"}, "B"},
+      {"the last given the last place", "", "", "TabOrder = 2", {"A", "B", "C"}, "A"},
   };
   for (const TFirstFocusCase& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -268,6 +271,18 @@ TEST_F(LayerRules, TabOrderFollowsEveryChange) {
        [](TRuleForm& f) { f.Get<TEdit>("A")->TabStop = false; },
        {"B", "C"}},
       {"a control hidden", [](TRuleForm& f) { f.Get("B")->Hide(); }, {"A", "C"}},
+      {"a control moved to the last place",
+       [](TRuleForm& f) { f.Get<TEdit>("A")->TabOrder = 2; },
+       {"B", "C", "A"}},
+      {"a control moved past the last place",
+       [](TRuleForm& f) { f.Get<TEdit>("A")->TabOrder = 9; },
+       {"B", "C", "A"}},
+      {"the last control moved up one place",
+       [](TRuleForm& f) { f.Get<TEdit>("C")->TabOrder = 1; },
+       {"A", "C", "B"}},
+      {"the last control given its own place",
+       [](TRuleForm& f) { f.Get<TEdit>("C")->TabOrder = 2; },
+       {"A", "B", "C"}},
   };
   for (const TTabOrderChange& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -276,6 +291,10 @@ TEST_F(LayerRules, TabOrderFollowsEveryChange) {
                          {"TEdit", "C", 8, 72, 100, 21, ""}});
     c.Change(f);
     EXPECT_EQ(f.TabOrder(), c.TabOrder);
+    if (f.TabOrder().size() == 3) {  // every control a stop: each reads back its place
+      for (int place = 0; place < 3; ++place)
+        EXPECT_EQ(f.Get<TEdit>(c.TabOrder[static_cast<std::size_t>(place)])->TabOrder, place);
+    }
   }
 }
 

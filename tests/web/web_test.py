@@ -260,7 +260,7 @@ class WindowBehaviour(PageTest):
     def test_pasted_text_keeps_its_first_line(self):
         self.allow_clipboard()
         for pasted, expected in [("8 912 345-67-89\r\nsecond", "8 912 345-67-89"),
-                                 ("65541\nx", "65541"), ("\n123", "")]:
+                                 ("65541\nx", "65541"), ("65541\r7", "65541"), ("\n123", "")]:
             with self.subTest(pasted=pasted):
                 self.page.set_clipboard(pasted)
                 self.page.key("#number", "SelectAll")
@@ -404,6 +404,18 @@ class BatchCsv(PageTest):
         self.assertEqual([row[0] for row in rows], lines)
         self.assertEqual([row[1] for row in rows], ["Incorrect number"] * len(lines))
         self.assertFalse(markup)
+
+    def test_a_long_batch_shows_its_first_thousand_and_says_so(self):
+        note = "return document.getElementById('batch-note').textContent"
+        lines = [str(n) for n in range(1001)]
+        self.set_batch("\n".join(lines))
+        rows, _ = self.page.run(READ_TABLE)
+        self.assertEqual([row[0] for row in rows], lines[:1000])
+        self.assertEqual(self.page.run(note),
+                         "The table shows the first 1000 of 1001 numbers; the CSV has them all.")
+        self.assertEqual(self.csv().count(b"\r\n"), 1 + len(lines))
+        self.set_batch("\n".join(lines[:1000]))
+        self.assertEqual(self.page.run(note), "")
 
 
 class Differential(PageTest):

@@ -25,12 +25,12 @@
 #include <vector>
 
 #include "shown_form.h"
-#include "vcl/win32/Utf16.h"
+#include "utf16.h"
 #include "win32_test_support.h"
 
 namespace {
 
-using vcl::win32::Narrow;
+using keycode::Narrow;
 
 using vcl_test::ExpectedDpi;
 using vcl_test::HandleOf;

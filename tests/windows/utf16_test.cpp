@@ -1,6 +1,7 @@
 // UTF-8 <-> UTF-16 at the Win32 boundary: every text the layer hands to a
-// control, and every text read back, goes through these two functions.
-#include "vcl/win32/Utf16.h"
+// control, every text read back, and the console's command line go through
+// these two functions.
+#include "utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@
 
 namespace {
 
-using vcl::win32::Narrow;
-using vcl::win32::Widen;
+using keycode::Narrow;
+using keycode::Widen;
 
 struct TRoundTrip {
   const char* name;

@@ -14,11 +14,11 @@
 #include <cstdio>
 #include <string>
 
-#include "vcl/win32/Utf16.h"
+#include "utf16.h"
 
 namespace {
 
-using vcl::win32::Narrow;
+using keycode::Narrow;
 
 // WM_GETTEXT works across processes, GetWindowText does not for controls.
 std::wstring TextOf(HWND hwnd) {

@@ -158,7 +158,10 @@ class TLineEditAccessible final : public QAccessibleWidget,
                           int* end) const override {
     const QString shown = Shown();
     const TTextSegment at = SegmentAt(shown, offset, type);
-    return Answer(shown, SegmentAt(shown, at.End, type), start, end);
+    // After the last segment there is nothing: empty, at the end.
+    const auto size = static_cast<int>(shown.size());
+    return Answer(shown, at.End < size ? SegmentAt(shown, at.End, type) : TTextSegment{size, size},
+                  start, end);
   }
 
   // QAccessibleEditableTextInterface: a read-only field refuses.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "Utf16.h"
+#include "utf16.h"
 
 namespace vcl::win32 {
 
@@ -22,7 +22,9 @@ std::wstring TextOf(HWND hwnd) {
 
 }  // namespace
 
-backend::String WindowText(HWND hwnd) { return hwnd ? Narrow(TextOf(hwnd)) : backend::String{}; }
+backend::String WindowText(HWND hwnd) {
+  return hwnd ? keycode::Narrow(TextOf(hwnd)) : backend::String{};
+}
 
 TWin32Child::TWin32Child(TWin32Container& container, backend::TPeerEvents& events,
                          const wchar_t* windowClass, DWORD style, DWORD exStyle)
@@ -69,7 +71,7 @@ void TWin32Child::ChildSetFont(const backend::TFontSpec& font) {
 void TWin32Child::ChildSetText(const backend::String& text) {
   // As a VCL control does: setting the same text again changes nothing and
   // reports no change.
-  const std::wstring wide = Widen(text);
+  const std::wstring wide = keycode::Widen(text);
   if (TextOf(FHandle) != wide) SetWindowTextW(FHandle, wide.c_str());
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <type_traits>
 
-#include "Utf16.h"
 #include "Win32Graphics.h"
+#include "utf16.h"
 
 namespace vcl::win32 {
 
@@ -338,7 +338,9 @@ void TWin32Form::SetVisible(bool visible) {
 
 void TWin32Form::SetFont(const TFontSpec& font) { FFont = SharedFont(font); }
 
-void TWin32Form::SetText(const String& text) { SetWindowTextW(FHandle, Widen(text).c_str()); }
+void TWin32Form::SetText(const String& text) {
+  SetWindowTextW(FHandle, keycode::Widen(text).c_str());
+}
 
 String TWin32Form::Text() const { return WindowText(FHandle); }
 
@@ -378,7 +380,7 @@ void TWin32Form::SetColor(unsigned color) {
 
 // The program's own resources hold the icon (res/Project1.rc).
 void TWin32Form::SetIcon(const String& resourceName, std::string_view /*icoBytes*/) {
-  const std::wstring name = Widen(resourceName);
+  const std::wstring name = keycode::Widen(resourceName);
   auto load = [&](int cx, int cy) {
     return static_cast<HICON>(LoadImageW(FInstance, name.c_str(), IMAGE_ICON, GetSystemMetrics(cx),
                                          GetSystemMetrics(cy), LR_DEFAULTCOLOR));

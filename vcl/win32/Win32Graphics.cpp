@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Utf16.h"
+#include "utf16.h"
 
 namespace vcl::win32 {
 
@@ -47,7 +47,7 @@ HFONT SharedFont(const backend::TFontSpec& spec) {
   font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
   font.lfQuality = DEFAULT_QUALITY;
   font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-  const std::wstring face = Widen(spec.Name);
+  const std::wstring face = keycode::Widen(spec.Name);
   wcsncpy(font.lfFaceName, face.c_str(), LF_FACESIZE - 1);
 
   struct TCached {
@@ -71,7 +71,7 @@ backend::TExtent MeasureIn(HWND hwnd, HFONT font, const backend::String& text) {
       SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(DEFAULT_GUI_FONT));
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);
-  const std::wstring wide = Widen(text);
+  const std::wstring wide = keycode::Widen(text);
   std::size_t start = 0;
   int lines = 0;
   while (true) {

@@ -1,7 +1,7 @@
 #include "Win32StdCtrls.h"
 
-#include "Utf16.h"
 #include "Win32Accessible.h"
+#include "utf16.h"
 
 namespace vcl::win32 {
 
@@ -86,7 +86,7 @@ void TWin32Edit::Paste() {
     }
   }
   CloseClipboard();
-  const std::wstring text = Widen(FEvents.PeerPaste(Narrow(clip)));
+  const std::wstring text = keycode::Widen(FEvents.PeerPaste(keycode::Narrow(clip)));
   SendMessageW(FHandle, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
@@ -126,7 +126,7 @@ void TWin32Edit::SetSelection(int start, int length) {
 }
 
 void TWin32Edit::SetAccessibleName(const backend::String& name) {
-  const std::wstring wide = Widen(name);
+  const std::wstring wide = keycode::Widen(name);
   FAccessibleName = AnnotateAccessibleName(FHandle, wide) ? std::wstring() : wide;
 }
 

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "Utf16.h"
 #include "Win32Forms.h"
 #include "Win32StdCtrls.h"
+#include "utf16.h"
 #include "vcl/Backend.h"
 
 namespace vcl::win32 {
@@ -67,10 +67,10 @@ class TWin32WidgetSet final : public backend::TWidgetSet {
   // The layer reports exceptions this way, so the box shows the error icon.
   // Without a title it bears the program's name, as an application's does.
   void ShowMessage(const String& title, const String& text) override {
-    std::wstring caption = Widen(title);
+    std::wstring caption = keycode::Widen(title);
     if (caption.empty()) caption = ProgramName();
     HWND owner = GetActiveWindow();
-    MessageBoxW(owner, Widen(text).c_str(), caption.c_str(),
+    MessageBoxW(owner, keycode::Widen(text).c_str(), caption.c_str(),
                 MB_OK | MB_ICONERROR | (owner ? 0U : static_cast<UINT>(MB_TASKMODAL)));
   }
 

@@ -1,10 +1,10 @@
-#include "Utf16.h"
+#include "utf16.h"
 
 #include <windows.h>
 
 #include <climits>
 
-namespace vcl::win32 {
+namespace keycode {
 
 std::wstring Widen(std::string_view utf8) {
   if (utf8.empty() || utf8.size() > static_cast<std::size_t>(INT_MAX)) return {};
@@ -25,4 +25,4 @@ std::string Narrow(std::wstring_view utf16) {
   return out;
 }
 
-}  // namespace vcl::win32
+}  // namespace keycode
