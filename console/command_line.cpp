@@ -10,6 +10,7 @@
 
 #include "keycode_console.h"
 #include "messages.h"
+#include "text_escape.h"
 
 #ifndef ZORVEL_VERSION
 #error "ZORVEL_VERSION must be defined by the build"
@@ -76,11 +77,56 @@ Residents' lists:
   input that is not UTF-8 is refused for xlsx; csv passes its bytes as they
   are either way.
 
+List checks:
+  With --check the numbers are read as above, and what is wrong with the list
+  as a whole is reported instead of each number's codes, with its lines (for
+  a residents' list, its rows as a spreadsheet numbers them, the header 1):
+    incorrect  a number that is incorrect
+    repeat     one number on several lines, in any spelling that gives the
+               same digits ("+7 912 345-67-80" and "79123456780")
+    shared     a code that two or more different numbers give in one format,
+               for each format, with the code in hexadecimal as the window
+               writes it (a pair sharing every format is in every format)
+    same key   jumpers 4 and 5 both set: every key is 0, so every number
+               shares every code (one report for the whole list)
+  The table ends with a summary; csv and xlsx have the columns problem,
+  lines (space separated, a run as 7-9), number, format and code; json an
+  object per report with problem, lines (all of them), and number, or format,
+  code and numbers, or key.
+
+Shared codes:
+  Wg26 keeps 24 of the key's 32 bits, so two numbers whose keys agree in
+  those bits give the same Wg26 code: the controller logs one resident as the
+  other, and barring one bars both. The chance that a building has such a
+  pair, 1 - exp(-n(n-1)/2^25) for n flats (for the whole key, 2^33):
+    100 flats      0.03% (the whole key: 0.0001%)
+    1,000 flats    2.9% (0.012%)
+    5,000 flats    53% (0.29%)
+    10,000 flats   95% (1.2%)
+  What to do: where the controller allows it, use a format that keeps the
+  whole key (DS1990, Wg34, Wg37, Wg40, Wg42); otherwise enrol one of the two
+  residents by another number.
+
+Finding a code:
+  With --find CODE each number that gives CODE is listed, with the format and
+  column it matched (json: number, lines, matched: [{format, column, code}]).
+  CODE as a controller or its log writes it, blanks around it ignored:
+    hex       E9.3E.D2, e9:3e:d2, E9 3E D2, E93ED2: bytes in either case,
+              separated by '.', ' ', ':' or nothing
+    key       95E93ED2: the 8-digit key
+    high.low  233.16082, 233,16082, 0233.016082: decimal, leading zeros or not
+    decimal   15285970: the whole code as one number, of up to 10 digits
+  A code that reads several ways ("12.34", "12345678") is tried each way.
+  With --any-jumpers all four jumper settings are tried, and each match says
+  which.
+
 Exit status:
-  0  every number was correct
-  1  at least one number was incorrect (all results are still printed)
+  0  every number was correct (--check: no problem; --find: CODE found)
+  1  at least one number was incorrect, all results still printed
+     (--check: the list has a problem; --find: no number gives CODE)
   2  the command line was wrong (nothing is computed): also a column that
-     the list has not, and input that is not UTF-8 for xlsx
+     the list has not, input that is not UTF-8 for xlsx, and a --find CODE
+     that reads no way as a code
   3  the results are incomplete: the output could not all be written, the
      input could not be read, a quote in the list never closes, or memory
      ran out (one line on stderr says which)
@@ -98,6 +144,11 @@ Examples:
       the same as a workbook, for a spreadsheet program
   zorvel-keycode --column phone -f xlsx -o residents-codes.xlsx residents.csv
       a residents' list with each row's codes beside it
+      a number on each line in, a spreadsheet out
+  zorvel-keycode --check -5 < numbers.txt
+      the list's incorrect numbers, repeats and shared codes under jumper 5
+  zorvel-keycode --find 233,16082 --any-jumpers < numbers.txt
+      who has the code a controller logged, under any jumper setting
 )";
 
 // The usage line first, then what the program does; the rest as CLI11 has it.
@@ -135,6 +186,7 @@ std::string_view OptionName(std::string_view argument) {
 TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
   TOptions options;
   std::string format = "table";
+  bool check = false;
 
   CLI::App app{Description, std::string(ProgramName)};
   app.formatter(std::make_shared<THelpFormatter>());
@@ -149,6 +201,14 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   app.add_option("-f,--format", format, "Output format: table (default), csv, json or xlsx")
       ->type_name("FORMAT")
       ->take_last();
+  app.add_flag("--check", check, "Report the list's problems, not its codes");
+  app.add_option("--find", options.Code, "List the numbers that give CODE in some format")
+      ->type_name("CODE")
+      ->excludes("--check");
+  app.add_flag("--any-jumpers", options.AnyJumpers, "With --find: try every jumper setting")
+      ->needs("--find")
+      ->excludes("-4")
+      ->excludes("-5");
   app.add_option("-o,--output", options.OutputPath,
                  "Write to FILE, whole or not at all ('-': standard output)")
       ->type_name("FILE")
@@ -234,6 +294,22 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
       options.Delimiter = '\t';
     } else {
       err << ProgramName << ": unknown delimiter '" << delimiter << "' (choose ',', ';' or tab)"
+          << HelpHint << '\n';
+      return {std::nullopt, esUsage};
+    }
+  }
+  if (check) {
+    options.Task = TTask::Check;
+  } else if (!app.get_option("--find")->empty()) {
+    options.Task = TTask::Find;
+    options.CodeReadings = checks::ReadCode(options.Code);
+    if (options.CodeReadings.empty()) {
+      std::string quoted(printers::MaxEscapedLength(options.Code.size()), '\0');
+      quoted.resize(static_cast<std::size_t>(
+          printers::WriteQuotedForTerminal(quoted.data(), options.Code) - quoted.data()));
+      err << ProgramName << ": cannot read " << quoted
+          << " as a code (hexadecimal bytes, the 8-digit key, high.low or a decimal of up to 10 "
+             "digits)"
           << HelpHint << '\n';
       return {std::nullopt, esUsage};
     }

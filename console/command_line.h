@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "code_finder.h"
 #include "printers.h"
 #include "text_encoding.h"
 
@@ -16,7 +17,15 @@ inline constexpr std::string_view ProgramName = "zorvel-keycode";
 
 using printers::TFormat;
 
+// What the program does with the numbers.
+enum class TTask {
+  Codes,  // each number's codes
+  Check,  // --check: the list's problems
+  Find,   // --find CODE: the numbers that give a code
+};
+
 struct TOptions {
+  TTask Task = TTask::Codes;
   bool Jumper4 = false;
   bool Jumper5 = false;
   bool LeadingZeros = false;
@@ -32,6 +41,11 @@ struct TOptions {
   std::optional<std::string> Column;
   char Delimiter = 0;  // --delimiter; 0: found from the list's header
   lists::TEncoding Encoding = lists::TEncoding::Utf8;
+  // --find: the code as given, the ways it reads, and whether to try every
+  // jumper setting rather than the one given.
+  std::string Code;
+  std::vector<checks::TCodeReading> CodeReadings;
+  bool AnyJumpers = false;
 
   // No numbers (or list) on the command line, or '-' alone: read the input.
   bool FromInput() const { return Numbers.empty() || (Numbers.size() == 1 && Numbers[0] == "-"); }

@@ -4,12 +4,19 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <istream>
+#include <iterator>
+#include <memory>
+#include <mutex>
 #include <new>
 #include <optional>
 #include <ostream>
@@ -17,12 +24,16 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "check_printers.h"
+#include "code_finder.h"
 #include "command_line.h"
 #include "keycode.h"
 #include "line_input.h"
+#include "list_check.h"
 #include "list_workbook.h"
 #include "messages.h"
 #include "output.h"
@@ -293,6 +304,247 @@ class TListConsole {
   bool anyIncorrect_ = false;
 };
 
+// What --check and --find do with the numbers, and with the end of them:
+// text to the output, or rows to the workbook.
+class TListTask {
+ public:
+  TListTask(const TOptions& options, TOutput* output, TWorkbook* book)
+      : options_(options), output_(output), book_(book) {}
+  virtual ~TListTask() = default;
+  TListTask(const TListTask&) = delete;
+  TListTask& operator=(const TListTask&) = delete;
+
+  // One number, on its line (or row); false once the output has failed.
+  virtual bool Number(std::uint64_t line, std::string_view number) = 0;
+  // Runs feed, which hands Number every number; what it returns.
+  virtual bool Consume(const std::function<bool()>& feed) { return feed(); }
+  // The exit status, once every number is in.
+  virtual int Finish() = 0;
+
+  bool Deliver() { return output_ == nullptr || output_->Deliver(); }
+
+ protected:
+  // The number as a workbook's cell or a JSON string takes it: in UTF-8
+  // (valid until the next call).
+  std::string_view Utf8(std::string_view number) {
+    if (options_.Encoding == lists::TEncoding::Utf8) {
+      if (book_ != nullptr && !lists::IsUtf8(number)) {
+        throw TStop{esUsage,
+                    "the input is not UTF-8: for a workbook, name its encoding, e.g. "
+                    "--encoding windows-1251"};
+      }
+      return number;
+    }
+    converted_ = CellText(number, options_.Encoding);
+    return converted_;
+  }
+  void Write(std::string_view text) {
+    output_->Commit(WriteText(output_->Reserve(text.size()), text));
+  }
+  void AddRow(const std::vector<std::string>& cells) {
+    const std::vector<std::string_view> views(cells.begin(), cells.end());
+    book_->AddRow(views);
+  }
+  checks::TLineKind Kind() const {
+    return options_.Column ? checks::TLineKind::Row : checks::TLineKind::Line;
+  }
+
+  const TOptions& options_;
+  TOutput* output_;
+  TWorkbook* book_;
+  std::string converted_;
+};
+
+// --check: the whole list first, then its problems. The input is read on a
+// thread of its own, where each number's digits, hash and key are worked
+// out, a batch at a time, while this thread puts them into the list.
+class TCheckTask final : public TListTask {
+ public:
+  TCheckTask(const TOptions& options, TOutput* output, TWorkbook* book)
+      : TListTask(options, output, book), check_(options.Jumper4, options.Jumper5) {}
+
+  static std::vector<std::string> Header(const TOptions& options) {
+    return checks::ReportHeader(options.Column ? checks::TLineKind::Row : checks::TLineKind::Line);
+  }
+
+  // On the reading thread.
+  bool Number(std::uint64_t line, std::string_view number) override {
+    const std::string_view text = Utf8(number);
+    batch_.Entries.push_back(
+        checks::TListCheck::Read(line, text, options_.Jumper4, options_.Jumper5));
+    batch_.Texts.append(text);
+    if (batch_.Entries.size() == BatchSize) {
+      Pass();
+    }
+    return !stopped_;
+  }
+
+  bool Consume(const std::function<bool()>& feed) override {
+    std::exception_ptr failure;
+    bool fed = false;
+    std::thread reader([&] {
+      try {
+        fed = feed();
+        Pass();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const std::lock_guard lock(mutex_);
+      done_ = true;
+      changed_.notify_all();
+    });
+    try {
+      for (TBatch batch; Take(batch);) {
+        std::size_t at = 0;
+        for (checks::TListCheck::TEntry& entry : batch.Entries) {
+          entry.Text = std::string_view(batch.Texts).substr(at, entry.Text.size());
+          at += entry.Text.size();
+          check_.Add(entry);
+        }
+      }
+    } catch (...) {
+      // Out of memory, say: the reader stops at its next number.
+      {
+        const std::lock_guard lock(mutex_);
+        stopped_ = true;
+        changed_.notify_all();
+      }
+      reader.join();
+      throw;
+    }
+    reader.join();
+    if (failure) {
+      std::rethrow_exception(failure);
+    }
+    return fed;
+  }
+
+  int Finish() override {
+    const std::vector<checks::TReport> reports = check_.Reports();
+    if (book_ != nullptr) {
+      for (const checks::TReport& report : reports) {
+        AddRow(checks::ReportCells(report));
+      }
+    } else {
+      Write(checks::PrintReports(options_.Format, Kind(), reports, check_.Count()));
+    }
+    return reports.empty() ? esNoProblem : esListProblem;
+  }
+
+ private:
+  // Numbers read, their texts one after another (an entry's own view is
+  // set when it is taken: the texts may move while the batch fills).
+  struct TBatch {
+    std::vector<checks::TListCheck::TEntry> Entries;
+    std::string Texts;
+  };
+  static constexpr std::size_t BatchSize = 4096;
+  static constexpr std::size_t Waiting = 4;  // full batches, at most
+
+  // Hands the batch being filled to this thread, waiting while too many do.
+  void Pass() {
+    if (batch_.Entries.empty()) {
+      return;
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return full_.size() < Waiting || stopped_; });
+    if (stopped_) {
+      return;
+    }
+    full_.push_back(std::move(batch_));
+    batch_ = {};
+    changed_.notify_all();
+  }
+  // The next full batch; false once the reading is done and none is left.
+  bool Take(TBatch& batch) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return !full_.empty() || done_; });
+    if (full_.empty()) {
+      return false;
+    }
+    batch = std::move(full_.front());
+    full_.pop_front();
+    changed_.notify_all();
+    return true;
+  }
+
+  checks::TListCheck check_;
+  TBatch batch_;  // the reading thread's
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<TBatch> full_;
+  bool done_ = false;
+  std::atomic<bool> stopped_{false};  // this thread has failed
+};
+
+// --find: each number that gives the code, as it comes.
+class TFindTask final : public TListTask {
+ public:
+  TFindTask(const TOptions& options, TOutput* output, TWorkbook* book)
+      : TListTask(options, output, book),
+        finder_(options.CodeReadings, Settings(options)),
+        printer_(Printer(options)) {
+    if (output_ != nullptr) {
+      Write(printer_.Header());
+    }
+  }
+
+  static std::vector<std::string> Header(const TOptions& options) {
+    return Printer(options).HeaderCells();
+  }
+
+  bool Number(std::uint64_t line, std::string_view number) override {
+    const std::vector<checks::TCodeMatch> matches = finder_.Matches(number);
+    if (matches.empty()) {
+      return true;
+    }
+    found_ = true;
+    if (book_ != nullptr) {
+      const std::string_view text = Utf8(number);
+      for (const checks::TCodeMatch& match : matches) {
+        AddRow(printer_.Cells(line, text, match));
+      }
+      return true;
+    }
+    Write(printer_.Print(line, options_.Format == TFormat::Csv ? number : Utf8(number), matches));
+    return output_->FlushIfFull();
+  }
+  int Finish() override {
+    if (output_ != nullptr) {
+      Write(printer_.Footer(found_, options_.Code));
+    }
+    return found_ ? esFound : esNotFound;
+  }
+
+ private:
+  static checks::TFoundPrinter Printer(const TOptions& options) {
+    return {options.Format, options.Column ? checks::TLineKind::Row : checks::TLineKind::Line,
+            options.LeadingZeros, options.AnyJumpers};
+  }
+  static std::vector<checks::TJumperSetting> Settings(const TOptions& options) {
+    if (options.AnyJumpers) {
+      return {std::begin(checks::AllJumperSettings), std::end(checks::AllJumperSettings)};
+    }
+    return {{options.Jumper4, options.Jumper5}};
+  }
+
+  checks::TCodeFinder finder_;
+  checks::TFoundPrinter printer_;
+  bool found_ = false;
+};
+
+// The lines of a stream, counted, to a task.
+class TTaskLines final : public TLineSink {
+ public:
+  explicit TTaskLines(TListTask& task) : task_(task) {}
+  bool Line(std::string_view line) override { return task_.Number(++line_, line); }
+  bool BeforeWait() override { return task_.Deliver(); }
+
+ private:
+  TListTask& task_;
+  std::uint64_t line_ = 0;
+};
+
 // Copies the file at path to out.
 void CopyFile(const fs::path& path, std::ostream& out) {
   std::ifstream file(path, std::ios::binary);
@@ -350,7 +602,7 @@ class TRun {
         throw TStop{esIncomplete, WriteFailure(error.code().message())};
       }
     }
-    const bool anyIncorrect = options_.Workbook ? RunWorkbook() : RunText();
+    const int status = options_.Workbook ? RunWorkbook() : RunText();
     if (file_) {
       try {
         file_->Commit();
@@ -358,17 +610,52 @@ class TRun {
         throw TStop{esIncomplete, WriteFailure(error.code().message())};
       }
     }
-    return anyIncorrect ? esIncorrectNumber : esAllCorrect;
+    return status;
   }
 
  private:
+  std::unique_ptr<TListTask> MakeTask(TOutput* output, TWorkbook* book) const {
+    if (options_.Task == TTask::Check) {
+      return std::make_unique<TCheckTask>(options_, output, book);
+    }
+    return std::make_unique<TFindTask>(options_, output, book);
+  }
+
+  // Every number to task: the list's rows, the input's lines or the
+  // arguments; false once the output has failed.
+  bool Feed(TListTask& task) {
+    if (list_) {
+      lists::TListReader reader(list_->Text, list_->Delimiter);
+      lists::TRow row;
+      reader.Next(row);  // the header
+      while (reader.Next(row)) {
+        const std::string_view number =
+            list_->Column < row.Cells.size() ? std::string_view(row.Cells[list_->Column]) : "";
+        if (!task.Number(row.Number, number)) {
+          return false;
+        }
+      }
+    } else if (options_.FromInput()) {
+      TTaskLines lines(task);
+      ReadLines(in_, lines);
+    } else {
+      std::uint64_t line = 0;
+      for (const std::string& number : options_.Numbers) {
+        if (!task.Number(++line, number)) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
   std::string WriteFailure(std::string_view reason) const {
     return WithReason(options_.OutputPath.empty() ? std::string(Messages::CannotWriteOutput)
                                                   : "cannot write '" + options_.OutputPath + "'",
                       reason);
   }
 
-  bool RunText() {
+  int RunText() {
     std::ofstream stream;
     if (file_) {
       errno = 0;
@@ -381,7 +668,22 @@ class TRun {
     TOutput output(target);
     bool anyIncorrect = false;
     bool written = true;
-    if (list_) {
+    int status = esAllCorrect;
+    if (options_.Task != TTask::Codes) {
+      const std::unique_ptr<TListTask> task = MakeTask(&output, nullptr);
+      try {
+        written = task->Consume([&] { return Feed(*task); });
+      } catch (const std::ios_base::failure& failure) {
+        output.Deliver();
+        const std::error_code code = failure.code();
+        throw TStop{esIncomplete,
+                    WithReason("cannot read the input",
+                               code.category() == std::iostream_category() ? "" : code.message())};
+      }
+      if (written && !output.Failed()) {
+        status = task->Finish();
+      }
+    } else if (list_) {
       TListConsole console(options_, *list_, &output);
       written = console.Run();
       anyIncorrect = console.AnyIncorrect();
@@ -407,6 +709,9 @@ class TRun {
       }
       anyIncorrect = console.AnyIncorrect();
     }
+    if (options_.Task == TTask::Codes) {
+      status = anyIncorrect ? esIncorrectNumber : esAllCorrect;
+    }
     if (!output.Deliver() || !written) {
       throw TStop{esIncomplete, WriteFailure(ErrnoText(output.Error()))};
     }
@@ -417,10 +722,10 @@ class TRun {
         throw TStop{esIncomplete, WriteFailure(ErrnoText(errno))};
       }
     }
-    return anyIncorrect;
+    return status;
   }
 
-  bool RunWorkbook() {
+  int RunWorkbook() {
     // Into the temporary file beside -o's, or into a scratch file that is
     // then copied to the output.
     std::optional<TScratchFile> scratch;
@@ -434,12 +739,22 @@ class TRun {
     }
     const fs::path& path = scratch ? scratch->Path() : file_->WritePath();
     bool anyIncorrect = false;
+    int status = esAllCorrect;
     try {
-      TWorkbook book(NarrowPath(path),
-                     list_ ? lists::WorkbookHeader(*list_)
-                           : std::vector<std::string>(CellTitles().begin(), CellTitles().end()),
-                     ScratchFolder());
-      if (list_) {
+      std::vector<std::string> header =
+          list_ ? lists::WorkbookHeader(*list_)
+                : std::vector<std::string>(CellTitles().begin(), CellTitles().end());
+      if (options_.Task == TTask::Check) {
+        header = TCheckTask::Header(options_);
+      } else if (options_.Task == TTask::Find) {
+        header = TFindTask::Header(options_);
+      }
+      TWorkbook book(NarrowPath(path), std::move(header), ScratchFolder());
+      if (options_.Task != TTask::Codes) {
+        const std::unique_ptr<TListTask> task = MakeTask(nullptr, &book);
+        task->Consume([&] { return Feed(*task); });
+        status = task->Finish();
+      } else if (list_) {
         anyIncorrect =
             lists::AddWorkbookRows(book, list_->Text, *list_, options_.Encoding, options_.Jumper4,
                                    options_.Jumper5, options_.LeadingZeros);
@@ -453,6 +768,9 @@ class TRun {
           }
         }
         anyIncorrect = console.AnyIncorrect();
+      }
+      if (options_.Task == TTask::Codes) {
+        status = anyIncorrect ? esIncorrectNumber : esAllCorrect;
       }
       book.Close();
       if (scratch) {
@@ -478,7 +796,7 @@ class TRun {
     } catch (const fs::filesystem_error& error) {
       throw TStop{esIncomplete, WriteFailure(error.code().message())};
     }
-    return anyIncorrect;
+    return status;
   }
 
   const TOptions& options_;

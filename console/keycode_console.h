@@ -12,7 +12,12 @@ namespace keycode::console {
 enum TExitStatus : int {
   esAllCorrect = 0,       // every number was correct (or there was none)
   esIncorrectNumber = 1,  // at least one number was incorrect; all were printed
-  esUsage = 2,            // the command line was wrong; nothing was computed
+  esNoProblem = 0,        // --check: the list has no problem
+  esListProblem = 1,      // --check: it has one at least
+  esFound = 0,            // --find: some number gives the code
+  esNotFound = 1,         // --find: none does
+  esUsage = 2,            // the command line was wrong (or --find's code unreadable);
+                          // nothing was computed
   esIncomplete = 3,       // the results are incomplete: output, input or memory failed
 };
 

@@ -94,13 +94,18 @@ char* WriteFiveDigits(char* out, std::uint32_t v, bool fiveDigits) noexcept {
   return out + 5 - unwanted / 8;
 }
 
+// Whether every byte of word is a decimal digit.
+bool AreEightDigits(std::uint64_t word) noexcept {
+  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0U;
+  return (word & high) == 0x3030303030303030U &&
+         ((word + 0x0606060606060606U) & high) == 0x3030303030303030U;
+}
+
 // The value of eight decimal digits, the first in the lowest byte of word
 // (as a little-endian load of the text puts it); nothing when a byte is not
 // a digit. Pairs, then fours, then the eight are combined by multiplying.
 std::optional<std::uint32_t> EightDigits(std::uint64_t word) noexcept {
-  constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0U;
-  if ((word & high) != 0x3030303030303030U ||
-      ((word + 0x0606060606060606U) & high) != 0x3030303030303030U) {
+  if (!AreEightDigits(word)) {
     return std::nullopt;
   }
   word -= 0x3030303030303030U;
@@ -111,8 +116,32 @@ std::optional<std::uint32_t> EightDigits(std::uint64_t word) noexcept {
   return static_cast<std::uint32_t>(word);
 }
 
-// The key of the digits of text (one leading '+' already taken off) in Mode,
-// or failure when text holds anything but digits, spaces and '-'.
+// What DeriveKey examines of text: its first MaxNumberLength characters,
+// without one leading '+'.
+std::string_view ExaminedText(std::string_view text) noexcept {
+  text = text.substr(0, MaxNumberLength);
+  if (!text.empty() && text.front() == '+') {
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
+// Hands each digit of text (examined already) to onDigit, in order, skipping
+// spaces and '-'; false, at once, when text holds anything else.
+template <class TOnDigit>
+bool ForEachDigit(std::string_view text, TOnDigit onDigit) noexcept {
+  for (const char c : text) {
+    if (static_cast<std::uint8_t>(c - '0') <= 9) {
+      onDigit(c);
+    } else if (!IsNumberSeparator(c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The key of the digits of text (examined already) in Mode, or failure when
+// text holds anything but digits, spaces and '-'.
 template <TDeriveMode Mode>
 TDerivedKey DeriveInMode(std::string_view text) noexcept {
   std::uint32_t key = 0;
@@ -130,21 +159,16 @@ TDerivedKey DeriveInMode(std::string_view text) noexcept {
       text.remove_prefix(8);
     }
   }
-  for (const char c : text) {
-    const auto digit = static_cast<std::uint8_t>(c - '0');
-    if (digit <= 9) {
-      if constexpr (Mode == dmCrcChars) {
-        CrcAddByte(key, static_cast<std::uint8_t>(c));
-      } else if constexpr (Mode == dmCrcDigits) {
-        CrcAddByte(key, digit);
-      } else if constexpr (Mode == dmDecimal) {
-        key = key * 10U + digit;  // unsigned: wraps modulo 2^32
-      }
-    } else if (!IsNumberSeparator(c)) {
-      return {0, false};
+  const bool correct = ForEachDigit(text, [&]([[maybe_unused]] char c) {
+    if constexpr (Mode == dmCrcChars) {
+      CrcAddByte(key, static_cast<std::uint8_t>(c));
+    } else if constexpr (Mode == dmCrcDigits) {
+      CrcAddByte(key, static_cast<std::uint8_t>(c - '0'));
+    } else if constexpr (Mode == dmDecimal) {
+      key = key * 10U + static_cast<std::uint8_t>(c - '0');  // unsigned: wraps modulo 2^32
     }
-  }
-  return {key, true};
+  });
+  return correct ? TDerivedKey{key, true} : TDerivedKey{0, false};
 }
 
 }  // namespace
@@ -157,10 +181,7 @@ void CrcAddByte(std::uint32_t& key, std::uint8_t byte) noexcept {
 }
 
 TDerivedKey DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set) noexcept {
-  text = text.substr(0, MaxNumberLength);
-  if (!text.empty() && text.front() == '+') {
-    text.remove_prefix(1);
-  }
+  text = ExaminedText(text);
   switch (DeriveMode(jumper4Set, jumper5Set)) {
     case dmNone:
       return DeriveInMode<dmNone>(text);
@@ -172,6 +193,29 @@ TDerivedKey DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set) n
       break;
   }
   return DeriveInMode<dmDecimal>(text);
+}
+
+TNumberDigits ReadNumberDigits(std::string_view text) noexcept {
+  TNumberDigits digits{{}, 0, false};
+  text = ExaminedText(text);
+  // Runs of eight digits at once, as DeriveKey takes them, the rest one by one.
+  while (text.size() >= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, text.data(), 8);
+    if (!AreEightDigits(word)) {
+      break;
+    }
+    std::memcpy(digits.Text.data() + digits.Size, text.data(), 8);
+    digits.Size += 8;
+    text.remove_prefix(8);
+  }
+  digits.Correct = ForEachDigit(text, [&digits](char c) {
+    digits.Text[digits.Size++] = c;  // at most MaxNumberLength of them
+  });
+  if (!digits.Correct) {
+    digits.Size = 0;
+  }
+  return digits;
 }
 
 char* WriteHexCode(char* out, std::uint64_t value, unsigned bits) noexcept {

@@ -73,6 +73,21 @@ constexpr bool IsExaminedWhole(std::string_view number, TDerivedKey key) noexcep
   return key.Correct && number.size() <= MaxNumberLength;
 }
 
+// A number's identity as DeriveKey reads it: the digits it examines, in order
+// (within the first MaxNumberLength characters, after one leading '+', with
+// spaces and '-' skipped). Texts with the same digits are the same number:
+// "+7 912 345-67-80" and "79123456780" alike. DeriveKey gives the digits the
+// key of the text under every jumper setting. Incorrect (and no digits) where
+// DeriveKey fails.
+struct TNumberDigits {
+  std::array<char, MaxNumberLength> Text;
+  std::uint8_t Size;
+  bool Correct;
+
+  std::string_view Digits() const noexcept { return {Text.data(), Size}; }
+};
+TNumberDigits ReadNumberDigits(std::string_view text) noexcept;
+
 // One output format of the unit: the row caption and the key bits it carries.
 struct TKeyFormat {
   std::string_view Title;

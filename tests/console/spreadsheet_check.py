@@ -8,7 +8,9 @@ one), the bold header and the frozen row. The inputs are the codes that a
 spreadsheet program changes when it opens a CSV (a leading '+' or zeros, an
 'E' in a hexadecimal key, a trailing zero after the dot), formula-like
 cells, Cyrillic, quotes and delimiters in cells, 800 random numbers under
-every jumper setting, and residents' lists in UTF-8 and in Windows-1251.
+every jumper setting, and residents' lists in UTF-8 and in Windows-1251;
+and the workbooks of a list's checks and of a code's search, cell for cell
+their CSV's.
 
 Usage: spreadsheet_check.py ZORVEL_KEYCODE
 """
@@ -208,6 +210,42 @@ def check_odd_cells(folder):
     check(not os.path.exists(path), "a cell too long: no file")
 
 
+def book_rows(path):
+    """The cells of a workbook's first sheet, an empty cell as ""."""
+    sheet = openpyxl.load_workbook(path).worksheets[0]
+    return [["" if cell is None else unescaped(cell) for cell in row]
+            for row in sheet.iter_rows(values_only=True)]
+
+
+def check_list_checks(folder):
+    """--check and --find as workbooks: the cells of their CSV, all text, and
+    the same exit status, for numbers and for a residents' list's rows."""
+    utf8 = os.path.join(folder, "checked.csv")
+    with open(utf8, "wb") as f:
+        f.write(RESIDENTS.encode("utf-8"))
+    numbers = ("+79123456780\n79140233996\n+7 912 345-67-80\n=SUM(A1)\n00123\n"
+               "83418424076\n").encode("utf-8")
+    runs = [
+        ("check", ["--check"], numbers),
+        ("check-both", ["--check", "-4", "-5"], numbers),
+        ("check-list", ["--check", "--column", "телефон", utf8], b""),
+        ("find", ["--find", "20.23.0C"], numbers),
+        ("find-any", ["--find", "00.00.00", "--any-jumpers"], numbers),
+        ("find-list", ["--find", "233,16082", "--column", "3", utf8], b""),
+        ("find-none", ["--find", "AB.CD.EF"], numbers),
+    ]
+    for name, args, stdin in runs:
+        path = os.path.join(folder, name + ".xlsx")
+        plain = run([*args, "-f", "csv"], stdin)
+        book = run([*args, "-f", "xlsx", "-o", path], stdin)
+        check(book.returncode == plain.returncode in (0, 1),
+              f"{name}: status {book.returncode} as CSV's {plain.returncode} {book.stderr!r}")
+        want = [[cell.replace("\r\n", "\n") for cell in row] for row in csv_rows(plain.stdout)]
+        got = book_rows(path)
+        check(got == want, f"{name}: the workbook has {got}, the CSV {want}")
+        check_cell_types(path, name)
+
+
 def check_sheets(folder):
     # Past 1048576 rows the rows go on in a next sheet, under the header again.
     count = 1048576 + 1
@@ -231,6 +269,7 @@ def main():
         check_numbers(folder)
         check_list(folder)
         check_odd_cells(folder)
+        check_list_checks(folder)
         check_sheets(folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)

@@ -15,7 +15,9 @@
 namespace {
 
 using keycode::DeriveKey;
+using keycode::ReadNumberDigits;
 using keycode::TDerivedKey;
+using keycode::TNumberDigits;
 
 using keycode_test::AllJumpers;
 using keycode_test::ReferenceKey;
@@ -215,6 +217,74 @@ TEST(DeriveKeyTest, RandomNumbersMatchTheReference) {
     for (const TJumpers& j : AllJumpers) {
       SCOPED_TRACE(j.Name);
       EXPECT_EQ(DeriveKey(text, j.Jumper4, j.Jumper5), ReferenceKey(text, j.Jumper4, j.Jumper5));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A number's digits: what makes two spellings the same number.
+
+TEST(NumberDigitsTest, DigitsAreWhatTheKeyIsDerivedFrom) {
+  const std::string digits = Digits(60);
+  struct TCase {
+    std::string Text;
+    bool Correct;
+    std::string Digits;
+    const char* Why;
+  };
+  const TCase cases[] = {
+      {"+79123456780", true, "79123456780", "a leading plus"},
+      {"+7 912 345-67-80", true, "79123456780", "spaces and dashes"},
+      {"79123456780", true, "79123456780", "digits only"},
+      {"89123456780", true, "89123456780", "another first digit: another number"},
+      {"0123", true, "0123", "leading zeros are digits"},
+      {"", true, "", "empty"},
+      {"+ -", true, "", "nothing but a plus and separators"},
+      {"8(912)3456780", false, "", "parentheses"},
+      {"++7", false, "", "two pluses"},
+      {"1234567x9", false, "", "a letter after a run of eight digits"},
+      {digits, true, digits.substr(0, 50), "only the first 50 characters"},
+      {"+" + digits, true, digits.substr(0, 49), "the plus takes one of the 50"},
+      {digits.substr(0, 50) + "x", true, digits.substr(0, 50), "a letter beyond the 50"},
+      {"1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6", true, "1234567890123456789012345",
+       "separators take their share of the 50"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Why);
+    const TNumberDigits read = ReadNumberDigits(c.Text);
+    EXPECT_EQ(read.Correct, c.Correct);
+    EXPECT_EQ(read.Digits(), c.Digits);
+    for (const TJumpers& j : AllJumpers) {
+      SCOPED_TRACE(j.Name);
+      EXPECT_EQ(read.Correct, DeriveKey(c.Text, j.Jumper4, j.Jumper5).Correct);
+      if (read.Correct) {
+        EXPECT_EQ(DeriveKey(read.Digits(), j.Jumper4, j.Jumper5),
+                  DeriveKey(c.Text, j.Jumper4, j.Jumper5));
+      }
+    }
+  }
+}
+
+TEST(NumberDigitsTest, RandomTextsGiveTheKeyOfTheirDigits) {
+  std::mt19937 rng(20270102);
+  constexpr std::string_view Alphabet = "012345678901234567890123456789 -x+";
+  std::uniform_int_distribution<std::size_t> pick(0, Alphabet.size() - 1);
+  std::uniform_int_distribution<std::size_t> length(0, 60);
+  for (int n = 0; n < 2000; ++n) {
+    std::string text = (n % 2 == 0) ? "+" : "";
+    for (std::size_t len = length(rng); len > 0; --len) {
+      text += Alphabet[pick(rng)];
+    }
+    SCOPED_TRACE(text);
+    const TNumberDigits read = ReadNumberDigits(text);
+    for (const TJumpers& j : AllJumpers) {
+      SCOPED_TRACE(j.Name);
+      const TDerivedKey key = ReferenceKey(text, j.Jumper4, j.Jumper5);
+      ASSERT_EQ(read.Correct, key.Correct);
+      if (read.Correct) {
+        EXPECT_EQ(ReferenceKey(read.Digits(), j.Jumper4, j.Jumper5), key);
+        EXPECT_EQ(read.Digits().find_first_not_of("0123456789"), std::string_view::npos);
+      }
     }
   }
 }
