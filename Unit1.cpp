@@ -1,5 +1,7 @@
 #include "Unit1.h"
 
+#include <iterator>
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {}
@@ -63,16 +65,20 @@ struct TCodeControls {
   TLabel* TForm1::*Label;
   TEdit* TForm1::*Edit;
 };
-constexpr TCodeControls HexControls[keycode::KeyFormats.size()] = {
+constexpr TCodeControls HexControls[] = {
     {&TForm1::Label10, &TForm1::Edit8},  {&TForm1::Label11, &TForm1::Edit9},
     {&TForm1::Label12, &TForm1::Edit10}, {&TForm1::Label13, &TForm1::Edit11},
     {&TForm1::Label14, &TForm1::Edit12}, {&TForm1::Label15, &TForm1::Edit13},
 };
-constexpr TCodeControls DecControls[keycode::KeyFormats.size()] = {
+constexpr TCodeControls DecControls[] = {
     {&TForm1::Label20, &TForm1::Edit2}, {&TForm1::Label21, &TForm1::Edit3},
     {&TForm1::Label22, &TForm1::Edit4}, {&TForm1::Label23, &TForm1::Edit5},
     {&TForm1::Label24, &TForm1::Edit6}, {&TForm1::Label25, &TForm1::Edit7},
 };
+// A row for each of the engine's formats, no more and no fewer.
+static_assert(std::size(HexControls) == keycode::KeyFormats.size() &&
+                  std::size(DecControls) == keycode::KeyFormats.size(),
+              "the form shows a row for each format of keycode::KeyFormats");
 
 }  // namespace
 

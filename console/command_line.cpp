@@ -4,10 +4,12 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include <CLI/CLI.hpp>
 
+#include "keycode.h"
 #include "keycode_console.h"
 #include "messages.h"
 #include "text_escape.h"
@@ -24,10 +26,41 @@ const std::string HelpHint = "; " + std::string(Messages::SeeHelp);
 
 constexpr const char* Description =
     "Computes the key codes that the ZORVEL access-control unit derives from telephone\n"
-    "numbers, as the calculator window shows them: the 32-bit key and its six output\n"
+    "numbers, as the calculator window shows them: the 32-bit key and its output\n"
     "formats, each as hexadecimal bytes and as a decimal \"high.low\" pair.";
 
-constexpr const char* Footer = R"(Jumpers:
+// "DS1990, Wg26, ...": the names of the formats, in their order.
+std::string FormatNames() {
+  std::string names;
+  for (const TKeyFormat& format : KeyFormats) {
+    names += (names.empty() ? "" : ", ") + std::string(format.Name());
+  }
+  return names;
+}
+
+// The words of text filled into lines of at most 78 columns, each line
+// starting with indent.
+std::string Filled(std::string_view text, std::string_view indent) {
+  constexpr std::size_t Width = 78;
+  std::string filled;
+  std::size_t lineStart = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find(' ', at), text.size());
+    const std::string_view word = text.substr(at, end - at);
+    if (filled.size() == lineStart || filled.size() - lineStart + 1 + word.size() > Width) {
+      if (filled.size() != lineStart) filled += '\n';
+      lineStart = filled.size();
+      filled += indent;
+    } else {
+      filled += ' ';
+    }
+    filled += word;
+    at = end + 1;
+  }
+  return filled + '\n';
+}
+
+constexpr std::string_view FooterStart = R"(Jumpers:
   The key is the number's value modulo 2^32 when neither jumper is set, a CRC
   of the digit characters with jumper 5 only, a CRC of the digit values with
   jumper 4 only, and 0 with both.
@@ -44,9 +77,9 @@ Output formats:
   table  a block for each number: the key, then each format's title,
          hexadecimal and decimal code (or "Incorrect number")
   csv    RFC 4180, CR LF line ends, a header row, then one row per number:
-         number,status,key, then "<format> hex","<format> dec" for DS1990,
-         Wg26, Wg34, Wg37, Wg40, Wg42. The number is echoed byte for byte.
-  json   JSON Lines, one object per number:
+)";
+
+constexpr std::string_view FooterEnd = R"(  json   JSON Lines, one object per number:
          {"number":..., "status":"", "key":"95E93ED2", "codes":[{"title":
          "DS1990 mode:", "bits":32, "hex":"95.E9.3E.D2", "dec":"38377.16082"},
          ...]}; an incorrect number has only "number" and "status".
@@ -144,12 +177,20 @@ Examples:
       the same as a workbook, for a spreadsheet program
   zorvel-keycode --column phone -f xlsx -o residents-codes.xlsx residents.csv
       a residents' list with each row's codes beside it
-      a number on each line in, a spreadsheet out
   zorvel-keycode --check -5 < numbers.txt
       the list's incorrect numbers, repeats and shared codes under jumper 5
   zorvel-keycode --find 233,16082 --any-jumpers < numbers.txt
       who has the code a controller logged, under any jumper setting
 )";
+
+// The help's last part, the formats' names taken from the engine's list.
+std::string Footer() {
+  return std::string(FooterStart) +
+         Filled("number,status,key, then \"<format> hex\",\"<format> dec\" for " + FormatNames() +
+                    ". The number is echoed byte for byte.",
+                "         ") +
+         std::string(FooterEnd);
+}
 
 // The usage line first, then what the program does; the rest as CLI11 has it.
 class THelpFormatter final : public CLI::Formatter {
@@ -192,7 +233,7 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   app.formatter(std::make_shared<THelpFormatter>());
   app.get_formatter()->column_width(26);
   app.get_formatter()->label("Positionals", "Arguments");
-  app.footer(Footer);
+  app.footer(Footer());
   app.allow_extras();  // unknown options are reported below, by name
   app.add_flag("-4,--jumper4", options.Jumper4, "The unit's jumper 4 is set");
   app.add_flag("-5,--jumper5", options.Jumper5, "The unit's jumper 5 is set");

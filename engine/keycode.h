@@ -1,6 +1,6 @@
 // Key code engine: validates a telephone number, derives the 32-bit key the
 // access-control unit computes from it under its jumpers 4 and 5, renders the
-// key in the unit's six output formats, and performs one whole recalculation
+// key in the unit's output formats, and performs one whole recalculation
 // through an abstract view. Depends on nothing but the standard library.
 #pragma once
 
@@ -92,9 +92,15 @@ TNumberDigits ReadNumberDigits(std::string_view text) noexcept;
 struct TKeyFormat {
   std::string_view Title;
   std::uint8_t Bits;
+
+  // The format's name: its caption without " mode:" ("Wg26").
+  constexpr std::string_view Name() const noexcept {
+    return Title.substr(0, Title.rfind(" mode:"));
+  }
 };
 
-// The six output formats, in the order of the window's rows.
+// The output formats, in the order of the window's rows: the one list of
+// them, which every front end and test takes its rows from.
 inline constexpr std::array<TKeyFormat, 6> KeyFormats{{
     {"DS1990 mode:", 32},
     {"Wg26 mode:", 24},

@@ -58,23 +58,11 @@ constexpr std::size_t HexWidth = [] {
   return width;
 }();
 
-// "DS1990 mode:" -> "DS1990": the format's name for CSV column headers.
-std::string_view FormatName(std::string_view title) {
-  if (!title.empty() && title.back() == ':') {
-    title.remove_suffix(1);
-  }
-  constexpr std::string_view Mode = " mode";
-  if (title.size() > Mode.size() && title.substr(title.size() - Mode.size()) == Mode) {
-    title.remove_suffix(Mode.size());
-  }
-  return title;
-}
-
 // The titles' texts: the CSV names a row by its format's name.
 const std::array<std::string, 2 * KeyFormats.size()> CodeTitles = [] {
   std::array<std::string, 2 * KeyFormats.size()> titles;
   for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
-    const std::string name(FormatName(KeyFormats[row].Title));
+    const std::string name(KeyFormats[row].Name());
     titles[2 * row] = name + " hex";
     titles[2 * row + 1] = name + " dec";
   }

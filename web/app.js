@@ -85,9 +85,10 @@ async function copyText(field, button, copiedText) {
   }, 1500);
 }
 
-// The six rows of the page, each a title and a read-only field with its copy
-// button under the HEX and DEC headings (in the page from the start, so that
-// nothing moves when the engine has loaded); returns their titles and fields.
+// The rows of the page, one for each format, each a title and a read-only
+// field with its copy button under the HEX and DEC headings (in the page from
+// the start, so that nothing moves when the engine has loaded); returns their
+// titles and fields.
 function bindCodes(messages) {
   const codes = byId('codes');
   const fields = (column) => [...codes.querySelectorAll(`.cell.${column} .code`)];

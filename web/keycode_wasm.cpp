@@ -48,8 +48,8 @@ class TPageView final : public keycode::TKeyCodeView {
     (column == keycode::ccHex ? Hex : Dec)[row] = text;
   }
 
-  // The status line, and after an empty status (a correct number) the six
-  // hexadecimal codes and the six decimal codes in row order, one per line.
+  // The status line, and after an empty status (a correct number) every
+  // row's hexadecimal code, then every row's decimal code, one per line.
   std::string Answer() const {
     std::string text = Status + '\n';
     if (Status.empty()) {

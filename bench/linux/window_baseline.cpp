@@ -6,10 +6,12 @@
 //    (FreeSans, 11 pixels), which adds the font machinery's share
 //    (fontconfig, FreeType, HarfBuzz) that any window with text pays;
 //  - "controls": the calculator's own controls written directly in Qt, with
-//    no form file and no layer between: 31 labels, the number field, twelve
-//    read-only code fields and three check boxes, at the form's places and
-//    with the texts the window shows on start. What is left between it and
-//    the calculator is what the form file and the layer cost.
+//    no form file and no layer between: for each of the engine's formats a
+//    title, two code labels and two read-only code fields, and the number
+//    field, the check boxes and the other labels, at the form's places and
+//    with the texts the window shows on start (the codes the engine gives
+//    for the opening number). What is left between it and the calculator is
+//    what the form file and the layer cost.
 #include <QApplication>
 #include <QCheckBox>
 #include <QFont>
@@ -17,25 +19,15 @@
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
-#include <array>
+#include <cstdint>
 #include <cstring>
+
+#include "keycode.h"
 
 namespace {
 
-struct TRow {
-  const char* Title;
-  const char* Hex;
-  const char* Dec;
-};
-
-constexpr std::array<TRow, 6> Rows = {{
-    {"DS1990 mode:", "95.E9.3E.D2", "38377.16082"},
-    {"Wg26 mode:", "E9.3E.D2", "233.16082"},
-    {"Wg34 mode:", "95.E9.3E.D2", "38377.16082"},
-    {"Wg37 mode:", "00.95.E9.3E.D2", "38377.16082"},
-    {"Wg40 mode:", "00.95.E9.3E.D2", "38377.16082"},
-    {"Wg42 mode:", "00.95.E9.3E.D2", "38377.16082"},
-}};
+// The number the window opens with.
+constexpr const char* OpeningNumber = "+71234567890";
 
 void AddLabel(QWidget& window, const QString& text, int left, int top) {
   auto* label = new QLabel(text, &window);
@@ -59,17 +51,21 @@ void AddControls(QWidget& window) {
   AddLabel(window, QStringLiteral("DEC"), 312, 120);
   AddLabel(window, QString(), 376, 24);
   AddLabel(window, QString::fromUtf8("Утилита для ZORVEL zorvel.example"), 368, 8);
-  AddField(window, QStringLiteral("+71234567890"), 96, 16, 233);
+  AddField(window, QString::fromLatin1(OpeningNumber), 96, 16, 233);
   AddCheckBox(window, QStringLiteral("Jumper 4 set"), 96, 48, 97);
   AddCheckBox(window, QStringLiteral("Jumper 5 set"), 96, 72, 97);
   AddCheckBox(window, QString::fromUtf8("с лидирующими нулями"), 312, 96, 161);
+  const std::uint32_t key = keycode::DeriveKey(OpeningNumber, false, false).Key;
   int top = 144;
-  for (const TRow& row : Rows) {
-    AddLabel(window, QString::fromLatin1(row.Title), 8, top);
-    AddLabel(window, QString::fromLatin1(row.Hex), 104, top);
-    AddLabel(window, QString::fromLatin1(row.Dec), 304, top);
-    AddField(window, QString::fromLatin1(row.Hex), 192, top, 105)->setReadOnly(true);
-    AddField(window, QString::fromLatin1(row.Dec), 384, top, 105)->setReadOnly(true);
+  for (const keycode::TKeyFormat& format : keycode::KeyFormats) {
+    const std::uint64_t masked = keycode::MaskToWidth(key, format.Bits);
+    const QString hex = QString::fromStdString(keycode::FormatHexCode(masked, format.Bits));
+    const QString dec = QString::fromStdString(keycode::FormatDecCode(masked, false));
+    AddLabel(window, QString::fromUtf8(format.Title.data(), format.Title.size()), 8, top);
+    AddLabel(window, hex, 104, top);
+    AddLabel(window, dec, 304, top);
+    AddField(window, hex, 192, top, 105)->setReadOnly(true);
+    AddField(window, dec, 384, top, 105)->setReadOnly(true);
     top += 24;
   }
   for (int spare = 0; spare < 4; ++spare, top += 24) {

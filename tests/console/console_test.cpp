@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "keycode_console.h"
+#include "rows_fixture.h"
 #include "run_program.h"
 
 namespace {
@@ -60,62 +61,107 @@ std::size_t Count(std::string_view text, std::string_view what) {
   return count;
 }
 
-const std::string CsvHeader =
-    "number,status,key,DS1990 hex,DS1990 dec,Wg26 hex,Wg26 dec,Wg34 hex,Wg34 dec,"
-    "Wg37 hex,Wg37 dec,Wg40 hex,Wg40 dec,Wg42 hex,Wg42 dec\r\n";
-const std::string CsvEmptyCodes = ",,,,,,,,,,,,,\r\n";  // key and the twelve codes
+using keycode_test::RowsFixture;
+using keycode_test::TFixtureCase;
+
+// The fixture's case of number with the switches off but leading zeros as
+// given.
+const TFixtureCase& FixtureCase(std::string_view number, bool leadingZeros = false) {
+  const auto& cases = RowsFixture().Cases;
+  const auto found = std::find_if(cases.begin(), cases.end(), [&](const TFixtureCase& c) {
+    return c.Number == number && !c.Jumper4 && !c.Jumper5 && c.LeadingZeros == leadingZeros;
+  });
+  if (found == cases.end()) {
+    throw std::invalid_argument("no such case in rows.json: " + std::string(number));
+  }
+  return *found;
+}
+
+// "DS1990 mode:" -> "DS1990": a row's name in the CSV header.
+std::string RowName(const std::string& title) { return title.substr(0, title.find(" mode:")); }
+
+const std::string CsvHeader = [] {
+  std::string header = "number,status,key";
+  for (const keycode_test::TFixtureRow& row : RowsFixture().Rows) {
+    header += "," + RowName(row.Title) + " hex," + RowName(row.Title) + " dec";
+  }
+  return header + "\r\n";
+}();
+// An incorrect number's empty key and codes.
+const std::string CsvEmptyCodes = std::string(1 + 2 * RowsFixture().Rows.size(), ',') + "\r\n";
+
+// A correct number's CSV row after its number, as the fixture has its codes:
+// the empty status, the key and the codes.
+std::string CsvResult(const TFixtureCase& c) {
+  std::string result = "," + c.Key;
+  for (const keycode_test::TFixtureCode& code : c.Codes) {
+    result += "," + code.Hex + "," + code.Dec;
+  }
+  return result + "\r\n";
+}
+
+std::string CsvRow(const TFixtureCase& c) { return c.Number + "," + CsvResult(c); }
+
+// A correct number's block in the table: its key, then each row's title,
+// hexadecimal and decimal code, in columns two blanks wider than their
+// widest entry.
+std::string TableBlock(const TFixtureCase& c) {
+  std::size_t titleWidth = 0;
+  std::size_t hexWidth = 0;
+  for (std::size_t r = 0; r < c.Codes.size(); ++r) {
+    titleWidth = std::max(titleWidth, RowsFixture().Rows[r].Title.size());
+    hexWidth = std::max(hexWidth, c.Codes[r].Hex.size());
+  }
+  auto padded = [](std::string text, std::size_t width) {
+    text.resize(std::max(width, text.size()), ' ');
+    return text;
+  };
+  std::string block = "Number \"" + c.Number + "\": key " + c.Key + "\n";
+  for (std::size_t r = 0; r < c.Codes.size(); ++r) {
+    block += "  " + padded(RowsFixture().Rows[r].Title, titleWidth + 2) +
+             padded(c.Codes[r].Hex, hexWidth + 2) + c.Codes[r].Dec + "\n";
+  }
+  return block;
+}
+
+// A correct number's JSON object, as the fixture has its rows and codes, its
+// keys in the console's order.
+nlohmann::ordered_json JsonObject(const TFixtureCase& c) {
+  nlohmann::ordered_json codes = nlohmann::ordered_json::array();
+  for (std::size_t r = 0; r < c.Codes.size(); ++r) {
+    codes.push_back({{"title", RowsFixture().Rows[r].Title},
+                     {"bits", RowsFixture().Rows[r].Bits},
+                     {"hex", c.Codes[r].Hex},
+                     {"dec", c.Codes[r].Dec}});
+  }
+  return {{"number", c.Number}, {"status", ""}, {"key", c.Key}, {"codes", codes}};
+}
 
 // --- The three formats, exactly -------------------------------------------
 
 TEST(ConsoleFormat, TableHasABlockPerNumberSeparatedByBlankLines) {
   const TProgramResult result = RunKeycode({"+71234567890", "8(123)", "65541"});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Out, R"txt(Number "+71234567890": key 95E93ED2
-  DS1990 mode:  95.E9.3E.D2     38377.16082
-  Wg26 mode:    E9.3E.D2        233.16082
-  Wg34 mode:    95.E9.3E.D2     38377.16082
-  Wg37 mode:    00.95.E9.3E.D2  38377.16082
-  Wg40 mode:    00.95.E9.3E.D2  38377.16082
-  Wg42 mode:    00.95.E9.3E.D2  38377.16082
-
-Number "8(123)": Incorrect number
-
-Number "65541": key 00010005
-  DS1990 mode:  00.01.00.05     1.5
-  Wg26 mode:    01.00.05        1.5
-  Wg34 mode:    00.01.00.05     1.5
-  Wg37 mode:    00.00.01.00.05  1.5
-  Wg40 mode:    00.00.01.00.05  1.5
-  Wg42 mode:    00.00.01.00.05  1.5
-)txt");
+  EXPECT_EQ(result.Out, TableBlock(FixtureCase("+71234567890")) +
+                            "\nNumber \"8(123)\": Incorrect number\n\n" +
+                            TableBlock(FixtureCase("65541")));
   EXPECT_EQ(result.Err, "");
 }
 
 TEST(ConsoleFormat, CsvHasAHeaderAndARowPerNumber) {
   const TProgramResult result = RunKeycode({"--format", "csv", "+71234567890", "8(123)"});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Out, CsvHeader +
-                            "+71234567890,,95E93ED2,95.E9.3E.D2,38377.16082,E9.3E.D2,233.16082,"
-                            "95.E9.3E.D2,38377.16082,00.95.E9.3E.D2,38377.16082,00.95.E9.3E.D2,"
-                            "38377.16082,00.95.E9.3E.D2,38377.16082\r\n"
-                            "8(123),Incorrect number" +
-                            CsvEmptyCodes);
+  EXPECT_EQ(result.Out, CsvHeader + CsvRow(FixtureCase("+71234567890")) +
+                            "8(123),Incorrect number" + CsvEmptyCodes);
 }
 
 TEST(ConsoleFormat, JsonHasAnObjectPerLineInWindowOrder) {
   const TProgramResult result = RunKeycode({"-f", "json", "+71234567890", "8(123)"});
   EXPECT_EQ(result.ExitCode, 1);
-  EXPECT_EQ(result.Out,
-            R"({"number":"+71234567890","status":"","key":"95E93ED2","codes":[)"
-            R"({"title":"DS1990 mode:","bits":32,"hex":"95.E9.3E.D2","dec":"38377.16082"},)"
-            R"({"title":"Wg26 mode:","bits":24,"hex":"E9.3E.D2","dec":"233.16082"},)"
-            R"({"title":"Wg34 mode:","bits":32,"hex":"95.E9.3E.D2","dec":"38377.16082"},)"
-            R"({"title":"Wg37 mode:","bits":35,"hex":"00.95.E9.3E.D2","dec":"38377.16082"},)"
-            R"({"title":"Wg40 mode:","bits":40,"hex":"00.95.E9.3E.D2","dec":"38377.16082"},)"
-            R"({"title":"Wg42 mode:","bits":40,"hex":"00.95.E9.3E.D2","dec":"38377.16082"}]})"
-            "\n"
-            R"txt({"number":"8(123)","status":"Incorrect number"})txt"
-            "\n");
+  // Key for key in this order, with nothing between the tokens.
+  EXPECT_EQ(result.Out, JsonObject(FixtureCase("+71234567890")).dump() + "\n" +
+                            R"txt({"number":"8(123)","status":"Incorrect number"})txt"
+                            "\n");
 }
 
 TEST(ConsoleFormat, EmptyInputGivesNoResults) {
@@ -172,7 +218,7 @@ TEST(ConsoleSwitches, LeadingZerosPadTheLowHalfInEveryRow) {
     const std::vector<json> objects = JsonLines(RunKeycode(args).Out);
     ASSERT_EQ(objects.size(), 1U);
     EXPECT_EQ(objects[0]["key"], "00010005");
-    ASSERT_EQ(objects[0]["codes"].size(), 6U);
+    EXPECT_EQ(objects[0], json::parse(JsonObject(FixtureCase("65541", zeros)).dump()));
     for (const json& code : objects[0]["codes"]) {
       EXPECT_EQ(code["dec"], dec) << code["title"];
     }
@@ -348,6 +394,21 @@ TEST(ConsoleUsage, HelpDescribesOptionsInputAndExitStatus) {
                              "--format", "--version", "standard input", "Exit status", "Example"}) {
       EXPECT_NE(result.Out.find(part), std::string::npos) << flag << " lacks " << part;
     }
+    // The CSV columns it names: every format's, in order (the words as
+    // they read, whatever the line breaks).
+    std::string words;
+    for (const char c : result.Out) {
+      if (c != ' ' && c != '\n') {
+        words += c;
+      } else if (!words.empty() && words.back() != ' ') {
+        words += ' ';
+      }
+    }
+    std::string names;
+    for (const keycode_test::TFixtureRow& row : RowsFixture().Rows) {
+      names += (names.empty() ? "" : ", ") + RowName(row.Title);
+    }
+    EXPECT_NE(words.find("\"<format> dec\" for " + names + "."), std::string::npos) << names;
   }
 }
 
@@ -461,9 +522,7 @@ TEST(ConsoleHostileInput, WhatFollowsTheExaminedCharactersIsStillEscaped) {
 TEST(ConsoleCsv, NumbersAreQuotedWhenTheyMustBe) {
   const TProgramResult result = RunKeycode({"-f", "csv", " 7", "say \"hi\"", "+7 "});
   EXPECT_EQ(result.ExitCode, 1);
-  const std::string codes7 =
-      ",00000007,00.00.00.07,0.7,00.00.07,0.7,00.00.00.07,0.7,00.00.00.00.07,0.7,"
-      "00.00.00.00.07,0.7,00.00.00.00.07,0.7\r\n";
+  const std::string codes7 = CsvResult(FixtureCase("7"));
   EXPECT_EQ(result.Out, CsvHeader + "\" 7\"," + codes7 + "\"say \"\"hi\"\"\",Incorrect number" +
                             CsvEmptyCodes + "\"+7 \"," + codes7);
 }

@@ -25,11 +25,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "gui"))
-from accessibility import (have_tools, import_atspi, report, start_buses,  # noqa: E402
-                           start_program, stop, wait_for, walk)
+from accessibility import (ROWS, have_tools, import_atspi, report,  # noqa: E402
+                           start_buses, start_program, stop, wait_for, walk)
 
 NUMBER = "+71234567890"
-ROWS = ["DS1990 mode:", "Wg26 mode:", "Wg34 mode:", "Wg37 mode:", "Wg40 mode:", "Wg42 mode:"]
 # The Tab stops in order.
 STOPS = (["Phone num:", "Jumper 4 set", "Jumper 5 set", "с лидирующими нулями"]
          + [f"{row} DEC" for row in ROWS] + [f"{row} HEX" for row in ROWS])

@@ -14,8 +14,12 @@
 #   scenario_stop    end the program; return once its window is gone
 #
 # Tab order of the window: Edit1 (number), CheckBox1 (jumper 4), CheckBox2
-# (jumper 5), CheckBox3 (leading zeros), Edit2..Edit7 (decimal codes),
-# Edit8..Edit13 (hexadecimal codes); it wraps at both ends.
+# (jumper 5), CheckBox3 (leading zeros), the decimal codes, then the
+# hexadecimal codes, a field of each for each format (its rows are those of
+# tests/fixtures/rows.json); it wraps at both ends.
+_scenario_rows=$(grep -c '"title"' "$(dirname "${BASH_SOURCE[0]}")/../fixtures/rows.json")
+# "Tab Tab ...": N presses of Tab.
+_scenario_tabs() { printf 'Tab %.0s' $(seq 1 "$1"); }
 
 # NAME | TEXT TYPED INTO Edit1 | KEYS PRESSED THEN | WHAT Ctrl+C COPIES
 # A key "click@X,Y" clicks at X,Y of the client area as designed (at 96
@@ -25,10 +29,10 @@
 window_scenarios=(
   "first decimal code|65541|Tab Tab Tab Tab|1.5"
   "decimal code of a long number|+71234567890|Tab Tab Tab Tab|38377.16082"
-  "first hexadecimal code|+71234567890|Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab|95.E9.3E.D2"
-  "hexadecimal code of 65541|65541|Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab|00.01.00.05"
+  "first hexadecimal code|+71234567890|$(_scenario_tabs $((4 + _scenario_rows)))|95.E9.3E.D2"
+  "hexadecimal code of 65541|65541|$(_scenario_tabs $((4 + _scenario_rows)))|00.01.00.05"
   "Shift+Tab wraps to the last field|+71234567890|shift+Tab|00.95.E9.3E.D2"
-  "Tab wraps back to the number|+71234567890|$(printf 'Tab %.0s' $(seq 1 16))|+71234567890"
+  "Tab wraps back to the number|+71234567890|$(_scenario_tabs $((4 + 2 * _scenario_rows)))|+71234567890"
   "space ticks leading zeros|65541|Tab Tab Tab space Tab|1.00005"
   "jumpers 4 and 5 set: key 0|65541|Tab space Tab space Tab Tab|0.0"
   "result fields ignore typing|65541|Tab Tab Tab Tab 7 8 BackSpace|1.5"

@@ -1,4 +1,4 @@
-// Rendering of a key in the six output formats.
+// Rendering of a key in the output formats.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,6 +10,7 @@
 
 #include "keycode.h"
 #include "recording_view.h"
+#include "rows_fixture.h"
 
 namespace {
 
@@ -18,47 +19,29 @@ using keycode::FormatHexCode;
 using keycode::KeyFormats;
 using keycode::MaskToWidth;
 
-// Every key rendered in every row: hexadecimal, decimal, decimal with zeros.
-struct TRenderCase {
-  std::uint32_t Key;
-  std::array<const char*, 6> Hex;
-  std::array<const char*, 6> Dec;
-  std::array<const char*, 6> DecZeros;
-};
+// The formats are the rows of the fixture every front end's tests read, in
+// its order: caption and width.
+TEST(FormatTest, KeyFormatsAreTheFixturesRows) {
+  const auto& rows = keycode_test::RowsFixture().Rows;
+  ASSERT_EQ(rows.size(), KeyFormats.size());
+  for (std::size_t r = 0; r < KeyFormats.size(); ++r) {
+    EXPECT_EQ(KeyFormats[r].Title, rows[r].Title) << "row " << r;
+    EXPECT_EQ(KeyFormats[r].Bits, rows[r].Bits) << "row " << r;
+  }
+}
 
-const TRenderCase RenderCases[] = {
-    {0x95E93ED2,
-     {"95.E9.3E.D2", "E9.3E.D2", "95.E9.3E.D2", "00.95.E9.3E.D2", "00.95.E9.3E.D2",
-      "00.95.E9.3E.D2"},
-     {"38377.16082", "233.16082", "38377.16082", "38377.16082", "38377.16082", "38377.16082"},
-     {"38377.16082", "233.16082", "38377.16082", "38377.16082", "38377.16082", "38377.16082"}},
-    {0x00010005,
-     {"00.01.00.05", "01.00.05", "00.01.00.05", "00.00.01.00.05", "00.00.01.00.05",
-      "00.00.01.00.05"},
-     {"1.5", "1.5", "1.5", "1.5", "1.5", "1.5"},
-     {"1.00005", "1.00005", "1.00005", "1.00005", "1.00005", "1.00005"}},
-    {0x00000000,
-     {"00.00.00.00", "00.00.00", "00.00.00.00", "00.00.00.00.00", "00.00.00.00.00",
-      "00.00.00.00.00"},
-     {"0.0", "0.0", "0.0", "0.0", "0.0", "0.0"},
-     {"0.00000", "0.00000", "0.00000", "0.00000", "0.00000", "0.00000"}},
-    {0xFFFFFFFF,
-     {"FF.FF.FF.FF", "FF.FF.FF", "FF.FF.FF.FF", "00.FF.FF.FF.FF", "00.FF.FF.FF.FF",
-      "00.FF.FF.FF.FF"},
-     {"65535.65535", "255.65535", "65535.65535", "65535.65535", "65535.65535", "65535.65535"},
-     {"65535.65535", "255.65535", "65535.65535", "65535.65535", "65535.65535", "65535.65535"}},
-};
-
+// Every key of the fixture rendered in every row, masked to its width, as
+// the fixture has it: hexadecimal, and decimal with the case's zeros.
 TEST(FormatTest, EveryKeyInEveryRow) {
-  for (const TRenderCase& c : RenderCases) {
+  for (const keycode_test::TFixtureCase& c : keycode_test::RowsFixture().Cases) {
+    const auto key = static_cast<std::uint32_t>(std::stoul(c.Key, nullptr, 16));
     for (std::size_t r = 0; r < KeyFormats.size(); ++r) {
-      SCOPED_TRACE(testing::Message() << std::hex << "key 0x" << c.Key << std::dec << ", row " << r
-                                      << " (" << KeyFormats[r].Title << ")");
+      SCOPED_TRACE(testing::Message() << "key " << c.Key << ", zeros " << c.LeadingZeros << ", row "
+                                      << r << " (" << KeyFormats[r].Title << ")");
       const unsigned bits = KeyFormats[r].Bits;
-      const std::uint64_t masked = MaskToWidth(c.Key, bits);
-      EXPECT_EQ(FormatHexCode(masked, bits), c.Hex[r]);
-      EXPECT_EQ(FormatDecCode(masked, false), c.Dec[r]);
-      EXPECT_EQ(FormatDecCode(masked, true), c.DecZeros[r]);
+      const std::uint64_t masked = MaskToWidth(key, bits);
+      EXPECT_EQ(FormatHexCode(masked, bits), c.Codes.at(r).Hex);
+      EXPECT_EQ(FormatDecCode(masked, c.LeadingZeros), c.Codes.at(r).Dec);
     }
   }
 }

@@ -1,8 +1,7 @@
 // One whole recalculation through a view that records every call: what it
 // reads, in which order it writes, and that it shows the key DeriveKey gives
-// for what it read, in every row as the format functions render it. The
-// keys themselves are the key table's (derive_test), their texts
-// format_test's.
+// for what it read: the codes of the rows fixture, as an observer of the
+// view receives them. The keys themselves are the key table's (derive_test).
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "keycode.h"
 #include "recording_view.h"
 #include "reference.h"
+#include "rows_fixture.h"
 
 namespace {
 
@@ -30,25 +30,39 @@ using keycode_test::UntouchedCode;
 using keycode_test::AllJumpers;
 using keycode_test::TJumpers;
 
-// What a successful recalculation of key must do after reading its inputs:
-// clear the status, then write hex row r and decimal row r in turn, each
-// masked to the row's width, reading the leading-zeros switch just before
-// each decimal write.
-std::vector<TViewEvent> SuccessEvents(std::uint32_t key, bool zeros) {
+// What a view is told and asked after the inputs of a correct number: the
+// status cleared, then row by row its hexadecimal code, the leading-zeros
+// switch read, and its decimal code, with these texts.
+std::vector<TViewEvent> ShownInOrder(const std::vector<std::string>& hex,
+                                     const std::vector<std::string>& dec) {
   std::vector<TViewEvent> events{StatusEvent("")};
-  for (std::size_t row = 0; row < keycode::KeyFormats.size(); ++row) {
-    const unsigned bits = keycode::KeyFormats[row].Bits;
-    const std::uint64_t masked = keycode::MaskToWidth(key, bits);
-    events.push_back(HexEvent(static_cast<int>(row), keycode::FormatHexCode(masked, bits)));
+  for (std::size_t row = 0; row < hex.size(); ++row) {
+    events.push_back(HexEvent(static_cast<int>(row), hex[row]));
     events.push_back(LeadingZerosRead());
-    events.push_back(DecEvent(static_cast<int>(row), keycode::FormatDecCode(masked, zeros)));
+    events.push_back(DecEvent(static_cast<int>(row), dec[row]));
   }
   return events;
 }
 
+// For the fixture's cases, every row's codes exactly, in that order.
+TEST(RecalculateTest, SuccessWritesStatusFirstThenTheCodesRowByRow) {
+  for (const keycode_test::TFixtureCase& c : keycode_test::RowsFixture().Cases) {
+    SCOPED_TRACE(c.Number);
+    TRecordingView view(c.Number, c.Jumper4, c.Jumper5, c.LeadingZeros);
+    Recalculate(view);
+    std::vector<std::string> hex, dec;
+    for (const keycode_test::TFixtureCode& code : c.Codes) {
+      hex.push_back(code.Hex);
+      dec.push_back(code.Dec);
+    }
+    EXPECT_EQ(view.EventsAfterInputs(), ShownInOrder(hex, dec));
+  }
+}
+
 // The number, both jumpers and the switch reach the derivation and the
-// rendering as read; nothing is written before all three inputs are read.
-TEST(RecalculateTest, SuccessWritesStatusFirstThenTheKeyRowByRow) {
+// rendering as read; nothing is written before all three inputs are read,
+// and what is shown is the key the inputs give, whatever they are.
+TEST(RecalculateTest, EveryInputIsReadBeforeTheFirstWrite) {
   for (const char* number : {"+7 123-456-78-90", "65541", "", "+"}) {
     for (const TJumpers& j : AllJumpers) {
       for (const bool zeros : {false, true}) {
@@ -57,9 +71,16 @@ TEST(RecalculateTest, SuccessWritesStatusFirstThenTheKeyRowByRow) {
         TRecordingView view(number, j.Jumper4, j.Jumper5, zeros);
         Recalculate(view);
         EXPECT_TRUE(view.InputsReadFirst()) << testing::PrintToString(view.Events);
-        EXPECT_EQ(view.EventsAfterInputs(),
-                  SuccessEvents(DeriveKey(number, j.Jumper4, j.Jumper5).Key, zeros));
         EXPECT_EQ(view.StatusText, "");
+        const std::uint32_t key = DeriveKey(number, j.Jumper4, j.Jumper5).Key;
+        EXPECT_EQ(view.Codes[0][keycode::ccHex], keycode::FormatHexCode(key, 32));
+        EXPECT_EQ(view.Codes[0][keycode::ccDec], keycode::FormatDecCode(key, zeros));
+        std::vector<std::string> hex, dec;
+        for (const auto& codes : view.Codes) {
+          hex.push_back(codes[keycode::ccHex]);
+          dec.push_back(codes[keycode::ccDec]);
+        }
+        EXPECT_EQ(view.EventsAfterInputs(), ShownInOrder(hex, dec));
       }
     }
   }
@@ -89,8 +110,7 @@ TEST(RecalculateTest, FailureWritesOnlyTheStatus) {
 TEST(RecalculateTest, EachRecalculationStartsAfresh) {
   TRecordingView view("+71234567890", false, false);
   Recalculate(view);
-  EXPECT_EQ(view.EventsAfterInputs(),
-            SuccessEvents(DeriveKey("+71234567890", false, false).Key, false));
+  EXPECT_EQ(view.Codes[0][keycode::ccHex], "95.E9.3E.D2");
 
   // The same view with the previous key showing; the next number owes it nothing.
   view.Number = "1";
@@ -101,14 +121,18 @@ TEST(RecalculateTest, EachRecalculationStartsAfresh) {
 
 TEST(RecalculateTest, LeadingZerosSwitchIsReadForEachDecimalCode) {
   TRecordingView view("65541", false, false);  // 0x00010005
-  view.ZerosScript = {false, true, true, false, false, true};
+  // The switch turns between reads: each decimal code follows the answer
+  // of the read just before it.
+  view.ZerosScript = {false, true, true};
   Recalculate(view);
   EXPECT_EQ(view.StatusText, "");
-  const std::array<const char*, 6> decimal{"1.5", "1.00005", "1.00005", "1.5", "1.5", "1.00005"};
-  for (std::size_t row = 0; row < decimal.size(); ++row) {
-    EXPECT_EQ(view.Codes[row][keycode::ccDec], decimal[row]) << "row " << row;
+  for (std::size_t row = 0; row < keycode::KeyFormats.size(); ++row) {
+    EXPECT_EQ(view.Codes[row][keycode::ccDec],
+              view.ZerosScript[row % view.ZerosScript.size()] ? "1.00005" : "1.5")
+        << "row " << row;
   }
-  EXPECT_EQ(std::count(view.Events.begin(), view.Events.end(), LeadingZerosRead()), 6);
+  EXPECT_EQ(std::count(view.Events.begin(), view.Events.end(), LeadingZerosRead()),
+            static_cast<std::ptrdiff_t>(keycode::KeyFormats.size()));
 }
 
 }  // namespace

@@ -6,13 +6,16 @@ the X display in $DISPLAY, starts the program with Qt's accessibility on,
 reads the window's accessible tree the way a screen reader does, and checks
 that the window is a frame, that every field is announced by name: the number
 field as its caption, each result field as its row's format and its column,
-the check boxes by their captions; that the result labels, which show what
-the fields hold, are not there; that the status is a notification; and that
-each node's index in its parent is its place among the parent's children.
+the check boxes by their captions; that each result field holds its row's
+code for the opening number (tests/fixtures/rows.json); that the result
+labels, which show what the fields hold, are not there; that the status is a
+notification; and that each node's index in its parent is its place among the
+parent's children.
 
 Usage: accessibility.py path/to/zorvel-keycalc
 Exit status: 0 passed, 1 failed, 77 skipped (AT-SPI tools missing).
 """
+import json
 import os
 import shutil
 import subprocess
@@ -23,7 +26,13 @@ import time
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 REGISTRY = "/usr/libexec/at-spi2-registryd"
 
-ROWS = ["DS1990 mode:", "Wg26 mode:", "Wg34 mode:", "Wg37 mode:", "Wg40 mode:", "Wg42 mode:"]
+# The rows and their codes as every front end's tests have them; the first
+# case is what the window opens with.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "rows.json"),
+          encoding="utf-8") as fixture:
+    FIXTURE = json.load(fixture)
+ROWS = [row["title"] for row in FIXTURE["rows"]]
+OPENING_CODES = FIXTURE["cases"][0]["codes"]
 CHECK_BOXES = ["Jumper 4 set", "Jumper 5 set", "с лидирующими нулями"]
 
 
@@ -184,7 +193,7 @@ def check(nodes):
         failures.append("no editable field named 'Phone num:'")
     else:
         print(f"ok: text field 'Phone num:': {number['text']}")
-    for row in ROWS:
+    for row, codes in zip(ROWS, OPENING_CODES):
         for column in ("HEX", "DEC"):
             name = f"{row} {column}"
             field = by_name.get(name, [None])[0]
@@ -193,8 +202,9 @@ def check(nodes):
                 continue
             # A label beside it showing the same would be read twice.
             same = [l for l in labels if l["name"] == field["text"]]
-            if not field["text"] or same:
-                failures.append(f"{name!r} holds {field['text']!r}, {len(same)} labels too")
+            if field["text"] != codes[column.lower()] or same:
+                failures.append(f"{name!r} holds {field['text']!r} (not {codes[column.lower()]!r}),"
+                                f" {len(same)} labels too")
             else:
                 print(f"ok: text field {name!r}: {field['text']}")
     if nodes[1]["role"] != "frame":

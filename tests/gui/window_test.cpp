@@ -27,8 +27,10 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -36,18 +38,20 @@
 #include <vector>
 
 #include "Unit1.h"
+#include "rows_fixture.h"
 #include "test_support.h"
 #include "vcl/qt/QtPeers.h"
 #include "vcl/qt/QtStyle.h"
 
 namespace {
 
+using keycode_test::RowsFixture;
+using keycode_test::TFixtureCase;
+using vcl_test::CodeRows;
 using vcl_test::kTabCycle;
+using vcl_test::TCodeRow;
 
 QWidget* WidgetOf(const TControl* control) { return vcl::qt::WidgetOf(control->Peer()); }
-
-// The rows of results, in the order of keycode::KeyFormats.
-enum TRow : std::size_t { DS1990, Wg26, Wg34, Wg37, Wg40, Wg42 };
 
 // TForm1 with its Edit1Change binding replaced by a counting one: the form
 // reader binds OnCreate, OnChange and the OnClicks by the method's name.
@@ -100,26 +104,14 @@ class WindowTest : public testing::Test {
     EXPECT_EQ(label->Height, metrics.height()) << label->Name;
   }
 
-  // The 12 written outputs: the label and the field of each format's row
-  // in each column; the label's caption and the field's text.
-  struct TOutput {
-    TRow Row;
-    keycode::TCodeColumn Column;
-    const char* Label;
-    const char* Edit;
-  };
-  static constexpr std::array<TOutput, 12> Outputs{{{DS1990, keycode::ccHex, "Label10", "Edit8"},
-                                                    {Wg26, keycode::ccHex, "Label11", "Edit9"},
-                                                    {Wg34, keycode::ccHex, "Label12", "Edit10"},
-                                                    {Wg37, keycode::ccHex, "Label13", "Edit11"},
-                                                    {Wg40, keycode::ccHex, "Label14", "Edit12"},
-                                                    {Wg42, keycode::ccHex, "Label15", "Edit13"},
-                                                    {DS1990, keycode::ccDec, "Label20", "Edit2"},
-                                                    {Wg26, keycode::ccDec, "Label21", "Edit3"},
-                                                    {Wg34, keycode::ccDec, "Label22", "Edit4"},
-                                                    {Wg37, keycode::ccDec, "Label23", "Edit5"},
-                                                    {Wg40, keycode::ccDec, "Label24", "Edit6"},
-                                                    {Wg42, keycode::ccDec, "Label25", "Edit7"}}};
+  // Sets the number and the switches of a case of the rows fixture.
+  void Enter(const TFixtureCase& c) {
+    Form->CheckBox1->Checked = c.Jumper4;
+    Form->CheckBox2->Checked = c.Jumper5;
+    Form->CheckBox3->Checked = c.LeadingZeros;
+    Form->Edit1->Text = c.Number;
+  }
+
   TProbeForm1* Form = nullptr;
 };
 
@@ -157,6 +149,39 @@ TEST_F(WindowTest, EveryWidgetIsWhereTheLayerPutsIt) {
         EXPECT_LE(contents.left() + box->fontMetrics().horizontalAdvance(box->text()),
                   control->Width);
       }
+    }
+  }
+}
+
+// ---- the rows ----
+
+// The window's rows, as they stand on the screen, are the engine's formats
+// in its order: a title reading the format's caption, its hexadecimal code
+// under HEX and its decimal code under DEC.
+TEST_F(WindowTest, FormRowsAreTheEngineFormats) {
+  std::vector<std::string> shown;
+  for (const TCodeRow& row : CodeRows(*Form)) shown.push_back(row.Title->Caption.Get());
+  std::vector<std::string> formats;
+  for (const keycode::TKeyFormat& format : keycode::KeyFormats) formats.emplace_back(format.Title);
+  EXPECT_EQ(shown, formats);
+}
+
+// For each case of the rows fixture (the first is the opening state), every
+// row's label and field show the case's codes in their columns.
+TEST_F(WindowTest, EveryRowShowsItsCodes) {
+  const std::vector<TCodeRow> rows = CodeRows(*Form);
+  ASSERT_EQ(rows.size(), RowsFixture().Rows.size());
+  for (std::size_t i = 0; i < RowsFixture().Cases.size(); ++i) {
+    const TFixtureCase& c = RowsFixture().Cases[i];
+    SCOPED_TRACE(c.Number);
+    if (i > 0) Enter(c);
+    EXPECT_EQ(Form->Label30->Caption.Get(), "");
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      SCOPED_TRACE(rows[r].Title->Caption.Get());
+      EXPECT_EQ(rows[r].HexLabel->Caption.Get(), c.Codes[r].Hex);
+      EXPECT_EQ(rows[r].HexField->Text.Get(), c.Codes[r].Hex);
+      EXPECT_EQ(rows[r].DecLabel->Caption.Get(), c.Codes[r].Dec);
+      EXPECT_EQ(rows[r].DecField->Text.Get(), c.Codes[r].Dec);
     }
   }
 }
@@ -234,18 +259,44 @@ TEST_F(WindowTest, StandInFaceIsUsedAndHasTheCyrillicGlyphs) {
       EXPECT_TRUE(raw.supportsCharacter(c)) << control->Name << " U+" << std::hex << unsigned(c);
 }
 
+// Each label's width as the form definition stores it (measured in the
+// original face), read from Unit1.dfm, by name; with its stored caption.
+std::vector<std::tuple<std::string, int, std::string>> StoredLabelWidths() {
+  std::ifstream file(ZORVEL_UNIT1_DFM);
+  std::vector<std::tuple<std::string, int, std::string>> labels;
+  bool inLabel = false;
+  for (std::string line; std::getline(file, line);) {
+    std::istringstream words(line);
+    std::string first, second, third;
+    words >> first >> second >> third;
+    if (first == "object") {
+      inLabel = third == "TLabel";
+      if (inLabel) labels.emplace_back(second.substr(0, second.size() - 1), -1, "");
+    } else if (inLabel && first == "Width" && second == "=") {
+      std::get<1>(labels.back()) = std::stoi(third);
+    } else if (inLabel && first == "Caption" && second == "=") {
+      std::get<2>(labels.back()) = line.substr(line.find('=') + 2);
+    } else if (first == "end") {
+      inLabel = false;
+    }
+  }
+  return labels;
+}
+
 // AutoSize labels take their text's width: the form definition stores the
 // original face's, and the stand-in keeps within 8% of each (2 pixels for
-// the shortest). Not listed: the spare rows' "-----", stored as 15 pixels of
-// 3-pixel hyphens, which every scalable Arial- or Helvetica-metric face draws
-// 18 pixels wide at this size; it has nothing to its right.
+// the shortest). Not compared: the labels the program writes (stored with
+// no caption, or as the spare rows' "-----", stored as 15 pixels of 3-pixel
+// hyphens, which every scalable Arial- or Helvetica-metric face draws 18
+// pixels wide at this size; they have nothing to their right).
 TEST_F(WindowTest, FixedCaptionsKeepTheOriginalWidths) {
-  const std::vector<std::pair<const char*, int>> stored = {
-      {"Label1", 57}, {"Label2", 71}, {"Label3", 61}, {"Label4", 61}, {"Label5", 61},
-      {"Label6", 61}, {"Label7", 61}, {"Label8", 22}, {"Label9", 22}, {"Label31", 185}};
-  for (const auto& [name, width] : stored) {
+  const auto stored = StoredLabelWidths();
+  ASSERT_FALSE(stored.empty()) << ZORVEL_UNIT1_DFM;
+  for (const auto& [name, width, caption] : stored) {
+    if (caption == "''" || caption == "'-----'") continue;
     auto* label = dynamic_cast<TLabel*>(Form->FindComponent(name));
     ASSERT_NE(label, nullptr) << name;
+    ASSERT_GT(width, 0) << name;
     const double tolerance = std::max(2.0, 0.08 * width);
     EXPECT_LE(std::abs(label->Width - width), tolerance)
         << name << " '" << label->Caption << "': " << label->Width << " px, stored " << width;
@@ -741,14 +792,17 @@ TEST_F(WindowTest, FocusScrollsTheControlFullyIntoView) {
 // What the accessibility interface tells: each field named by its row and
 // column, the check boxes by their captions.
 TEST_F(WindowTest, ScreenReadersHearEveryFieldNamed) {
-  std::vector<std::pair<const char*, std::string>> names = {
+  std::vector<std::pair<std::string, std::string>> names = {
       {"Edit1", "Phone num:"},
       {"CheckBox1", "Jumper 4 set"},
       {"CheckBox2", "Jumper 5 set"},
       {"CheckBox3", Form->CheckBox3->Caption.Get()}};
-  for (const TOutput& output : Outputs) {
-    const auto row = std::string(keycode::KeyFormats.at(output.Row).Title);
-    names.emplace_back(output.Edit, row + (output.Column == keycode::ccHex ? " HEX" : " DEC"));
+  const std::vector<TCodeRow> rows = CodeRows(*Form);
+  ASSERT_FALSE(rows.empty());
+  for (const TCodeRow& row : rows) {
+    const std::string title = row.Title->Caption.Get();
+    names.emplace_back(row.HexField->Name.Get(), title + " HEX");
+    names.emplace_back(row.DecField->Name.Get(), title + " DEC");
   }
   for (const auto& [name, announced] : names) {
     auto* control = dynamic_cast<TControl*>(Form->FindComponent(name));

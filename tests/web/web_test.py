@@ -38,7 +38,11 @@ PAGE = None  # the browser session of the run
 AXE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "node_modules", "axe-core",
                    "axe.min.js")
 
-TITLES = ["DS1990 mode:", "Wg26 mode:", "Wg34 mode:", "Wg37 mode:", "Wg40 mode:", "Wg42 mode:"]
+# The rows and what they show for a few keys, as every front end's tests have them.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "rows.json"),
+          encoding="utf-8") as fixture:
+    ROWS = json.load(fixture)
+TITLES = [row["title"] for row in ROWS["rows"]]
 # Switches as the console's options; the page's check box ids beside them.
 SWITCHES = [("-4", "jumper4"), ("-5", "jumper5"), ("-z", "zeros")]
 SETTINGS = [[flag for bit, (flag, _) in enumerate(SWITCHES) if mask >> bit & 1] for mask in range(8)]
@@ -89,6 +93,14 @@ def console(args, text):
 
 def page_state(status, hex_codes, dec_codes):
     return [status] + [code for pair in zip(hex_codes, dec_codes) for code in pair]
+
+
+def key_state(key, zeros=False):
+    """The page's state showing key (eight hex digits), as the rows fixture has
+    its codes."""
+    case = next(c for c in ROWS["cases"] if c["key"] == key and c["leading_zeros"] == zeros)
+    return page_state("", [code["hex"] for code in case["codes"]],
+                      [code["dec"] for code in case["codes"]])
 
 
 def chromium_only(reason):
@@ -208,9 +220,7 @@ class PageTest(unittest.TestCase):
 
 class WindowBehaviour(PageTest):
     # "+71234567890" with no switch set: key 95E93ED2.
-    KEY_95E93ED2 = page_state(
-        "", ["95.E9.3E.D2", "E9.3E.D2", "95.E9.3E.D2"] + ["00.95.E9.3E.D2"] * 3,
-        ["38377.16082", "233.16082"] + ["38377.16082"] * 4)
+    KEY_95E93ED2 = key_state("95E93ED2")
 
     def test_start_shows_the_default_number_computed(self):
         p = self.page
@@ -231,18 +241,15 @@ class WindowBehaviour(PageTest):
     def test_typing_and_switches_recalculate(self):
         self.page.type("#number", "65541")  # replaces the default number, selected at start
         self.wait_value("#number", "65541")
-        hex_codes = ["00.01.00.05", "01.00.05", "00.01.00.05", "00.00.01.00.05",
-                     "00.00.01.00.05", "00.00.01.00.05"]
-        self.assertEqual(self.state(), page_state("", hex_codes, ["1.5"] * 6))
+        self.assertEqual(self.state(), key_state("00010005"))
         self.tick("zeros")
-        self.assertEqual(self.state(), page_state("", hex_codes, ["1.00005"] * 6))
+        self.assertEqual(self.state(), key_state("00010005", zeros=True))
         self.type_number("+71234567890")
         self.tick("zeros")
         self.tick("jumper5")
         self.assertEqual(self.state()[1], "38.F2.F6.C5")
         self.tick("jumper4")  # both jumpers: key 0
-        self.assertEqual(self.state(), page_state("", ["00.00.00.00", "00.00.00", "00.00.00.00"]
-                                                  + ["00.00.00.00.00"] * 3, ["0.0"] * 6))
+        self.assertEqual(self.state(), key_state("00000000"))
 
     def test_incorrect_number_keeps_the_last_codes(self):
         self.page.key("#number", "End")

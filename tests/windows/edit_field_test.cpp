@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "rows_fixture.h"
 #include "shown_form.h"
 #include "utf16.h"
 #include "win32_test_support.h"
@@ -83,27 +84,29 @@ class EditFieldTest : public testing::Test {
   }
 };
 
-// Row and column, as on every platform; the number field by its label.
+// Row and column, as on every platform; the number field by its label. The
+// rows as the window lays them out (found by where they stand, scaled or
+// not), each field's value its code for the opening number.
 TEST_F(EditFieldTest, ScreenReadersHearEachFieldByTheLayersName) {
   ASSERT_EQ(Form1->PixelsPerInch, ExpectedDpi()) << "run in the prefix of that DPI";
-  Form1->Edit1->Text = "+71234567890";
-  std::vector<std::pair<TEdit*, std::string>> fields = {{Form1->Edit1, "Phone num:"}};
-  // ROW LABEL, its HEX field, its DEC field
-  const std::vector<std::tuple<std::string, TEdit*, TEdit*>> rows = {
-      {"DS1990 mode:", Form1->Edit8, Form1->Edit2}, {"Wg26 mode:", Form1->Edit9, Form1->Edit3},
-      {"Wg34 mode:", Form1->Edit10, Form1->Edit4},  {"Wg37 mode:", Form1->Edit11, Form1->Edit5},
-      {"Wg40 mode:", Form1->Edit12, Form1->Edit6},  {"Wg42 mode:", Form1->Edit13, Form1->Edit7}};
-  for (const auto& [row, hex, dec] : rows) {
-    fields.emplace_back(hex, row + " HEX");
-    fields.emplace_back(dec, row + " DEC");
+  const keycode_test::TRowsFixture& fixture = keycode_test::RowsFixture();
+  const keycode_test::TFixtureCase& opening = fixture.Cases.front();
+  Form1->Edit1->Text = opening.Number;
+  // Each field, the name it is heard by and the value it holds.
+  std::vector<std::tuple<const TEdit*, std::string, std::string>> fields = {
+      {Form1->Edit1, "Phone num:", opening.Number}};
+  const std::vector<vcl_test::TCodeRow> rows = vcl_test::CodeRows(*Form1);
+  ASSERT_EQ(rows.size(), fixture.Rows.size());
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    fields.emplace_back(rows[r].HexField, fixture.Rows[r].Title + " HEX", opening.Codes[r].Hex);
+    fields.emplace_back(rows[r].DecField, fixture.Rows[r].Title + " DEC", opening.Codes[r].Dec);
   }
-  for (const auto& [field, name] : fields) {
+  for (const auto& [field, name, value] : fields) {
     const TAccessibleRead read = ReadAccessible(HandleOf(*field));
     ASSERT_TRUE(SUCCEEDED(read.Found)) << field->Name << ": " << std::hex << read.Found;
     EXPECT_EQ(read.Name, name) << field->Name;
     EXPECT_EQ(read.Role, ROLE_SYSTEM_TEXT) << field->Name;
-    EXPECT_EQ(read.Value, field->Text.Get()) << field->Name;
-    EXPECT_FALSE(read.Value.empty()) << field->Name << " shows a result";
+    EXPECT_EQ(read.Value, value) << field->Name;
   }
 }
 
