@@ -19,17 +19,17 @@ using Json = nlohmann::ordered_json;  // the fields in the order written
 template <class TWrite>
 void AppendEscaped(std::string& out, TWrite write, std::string_view text) {
   const std::size_t size = out.size();
-  out.resize(size + console::MaxEscapedLength(text.size()));
+  out.resize(size + printers::MaxEscapedLength(text.size()));
   char* const start = out.data();
   out.resize(static_cast<std::size_t>(write(start + size, text) - start));
 }
 
 void AppendQuoted(std::string& out, std::string_view text) {
-  AppendEscaped(out, console::WriteQuotedForTerminal, text);
+  AppendEscaped(out, printers::WriteQuotedForTerminal, text);
 }
 
 void AppendCsvField(std::string& out, std::string_view text) {
-  AppendEscaped(out, console::WriteCsvField, text);
+  AppendEscaped(out, printers::WriteCsvField, text);
 }
 
 void AppendJsonLine(std::string& out, const Json& object) {

@@ -13,7 +13,7 @@
 
 namespace keycode::checks {
 
-using console::TFormat;
+using printers::TFormat;
 
 // Where a list's lines are: "line" (of a text, or the position of an
 // argument) or "row" (of a spreadsheet).

@@ -345,9 +345,9 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
     options.Task = TTask::Find;
     options.CodeReadings = checks::ReadCode(options.Code);
     if (options.CodeReadings.empty()) {
-      std::string quoted(MaxEscapedLength(options.Code.size()), '\0');
-      quoted.resize(static_cast<std::size_t>(WriteQuotedForTerminal(quoted.data(), options.Code) -
-                                             quoted.data()));
+      std::string quoted(printers::MaxEscapedLength(options.Code.size()), '\0');
+      quoted.resize(static_cast<std::size_t>(
+          printers::WriteQuotedForTerminal(quoted.data(), options.Code) - quoted.data()));
       err << ProgramName << ": cannot read " << quoted
           << " as a code (hexadecimal bytes, the 8-digit key, high.low or a decimal of up to 10 "
              "digits)"

@@ -15,6 +15,8 @@ namespace keycode::console {
 
 inline constexpr std::string_view ProgramName = "zorvel-keycode";
 
+using printers::TFormat;
+
 // What the program does with the numbers.
 enum class TTask {
   Codes,  // each number's codes

@@ -47,6 +47,15 @@
 namespace keycode::console {
 namespace {
 
+using printers::CellTitles;
+using printers::MaxEscapedLength;
+using printers::TCells;
+using printers::TPrinter;
+using printers::TWorkbook;
+using printers::TWorkbookError;
+using printers::WriteJsonString;
+using printers::WriteText;
+
 namespace fs = std::filesystem;
 
 // Ends the run with Status, after one line on err.
@@ -108,14 +117,8 @@ class TConsole final : public TLineSink {
     if (options_.Encoding == lists::TEncoding::Utf8 && !lists::IsUtf8(number)) {
       throw TStop{esUsage, NotUtf8Message(line_)};
     }
-    std::array<char, TPrinter::MaxLength(0)> codes;
-    const char* const end = printer_.PrintAfterNumber(codes.data(), key);
-    const auto split = SplitCsvCodes({codes.data(), static_cast<std::size_t>(end - codes.data())});
     const std::string numberCell = CellText(number, options_.Encoding);
-    std::array<std::string_view, 1 + CsvCodeCells> cells;
-    cells[0] = numberCell;
-    std::copy(split.begin(), split.end(), cells.begin() + 1);
-    book_->AddRow(cells);
+    book_->AddRow(printer_.Cells(numberCell, key));
   }
 
   const TOptions& options_;
@@ -738,7 +741,9 @@ class TRun {
     bool anyIncorrect = false;
     int status = esAllCorrect;
     try {
-      std::vector<std::string> header = list_ ? lists::WorkbookHeader(*list_) : CsvHeaderNames();
+      std::vector<std::string> header =
+          list_ ? lists::WorkbookHeader(*list_)
+                : std::vector<std::string>(CellTitles().begin(), CellTitles().end());
       if (options_.Task == TTask::Check) {
         header = TCheckTask::Header(options_);
       } else if (options_.Task == TTask::Find) {

@@ -46,45 +46,6 @@ constexpr std::array<char, 200> DecimalPairs = [] {
   return pairs;
 }();
 
-// How many decimal digits v has (1 for 0).
-template <class U>
-unsigned DecimalDigits(U v) noexcept {
-  unsigned digits = 1;
-  for (; v >= 10000; v /= 10000) {
-    digits += 4;
-  }
-  return digits + (v >= 10 ? 1U : 0U) + (v >= 100 ? 1U : 0U) + (v >= 1000 ? 1U : 0U);
-}
-
-// Writes v in decimal with at least minDigits digits (zeros in front); returns
-// the end of what it wrote.
-template <class U>
-char* WriteDecimalOf(char* out, U v, unsigned minDigits) noexcept {
-  const unsigned digits = DecimalDigits(v);
-  for (unsigned zeros = digits; zeros < minDigits; ++zeros) {
-    *out++ = '0';
-  }
-  char* const end = out + digits;
-  char* p = end;
-  for (; v >= 100; v /= 100) {
-    p -= 2;
-    std::memcpy(p, &DecimalPairs[2 * static_cast<std::size_t>(v % 100)], 2);
-  }
-  if (v >= 10) {
-    std::memcpy(p - 2, &DecimalPairs[2 * static_cast<std::size_t>(v)], 2);  // v < 100
-  } else {
-    p[-1] = static_cast<char>('0' + v);
-  }
-  return end;
-}
-
-// The halves of a key fit 32 bits, whose divisions by a constant are a
-// cheaper multiplication than 64 bits' are.
-char* WriteDecimal(char* out, std::uint64_t v, unsigned minDigits) noexcept {
-  return v <= 0xFFFFFFFFU ? WriteDecimalOf(out, static_cast<std::uint32_t>(v), minDigits)
-                          : WriteDecimalOf(out, v, minDigits);
-}
-
 // DigitCountTable[w], for the numbers of w bits: the fewest decimal digits
 // they have times 2^32, plus 2^32 less the power of ten with one digit more
 // when some of them reach it, so that adding such a number carries into the
@@ -104,34 +65,33 @@ constexpr std::array<std::uint64_t, 33> DigitCountTable = [] {
   return table;
 }();
 
-// How many decimal digits v has (1 for 0, as for 1), without a branch.
-unsigned DigitCount(std::uint32_t v) noexcept {
-  return static_cast<unsigned>((v + DigitCountTable[std::bit_width(v | 1U)]) >> 32);
-}
-
-// Writes a half v < 2^16 in decimal, in five digits (zeros in front) when
+// Writes v < 10^5 in decimal, in five digits (zeros in front) when
 // fiveDigits, and returns the end of its digits. v / 10^4 as a fixed-point
 // number, rounded up so that every digit comes out exact for v < 10^5, gives
 // the first digit in its integer part; its fraction times 100 the next two
-// digits, and so on. The five digits are made in one word, the first in the
-// lowest byte (as a little-endian store writes them), and shifted past the
-// unwanted zeros: eight bytes are written in all.
-char* WriteHalf(char* out, std::uint32_t v, bool fiveDigits) noexcept {
+// digits, and so on. The five digits are made in one word, in the order a
+// store writes them, and shifted past the unwanted zeros: eight bytes are
+// written in all.
+char* WriteFiveDigits(char* out, std::uint32_t v, bool fiveDigits) noexcept {
   constexpr std::uint64_t fraction = 0xFFFFFFFFU;
   std::uint64_t t = std::uint64_t{v} * 429497U;  // 2^32 / 10^4, rounded up
-  const std::uint64_t first = t >> 32;
+  const std::uint64_t first = '0' + (t >> 32);
   t = (t & fraction) * 100;
   std::uint16_t middle;
   std::memcpy(&middle, &DecimalPairs[2 * (t >> 32)], 2);
   t = (t & fraction) * 100;
   std::uint16_t last;
   std::memcpy(&last, &DecimalPairs[2 * (t >> 32)], 2);
-  const std::uint64_t digits =
-      ('0' + first) | (std::uint64_t{middle} << 8) | (std::uint64_t{last} << 24);
-  const unsigned count = fiveDigits ? 5 : DigitCount(v);
-  const std::uint64_t shown = digits >> (8 * (5 - count));
+  const unsigned unwanted = 8 * (5 - (fiveDigits ? 5 : DecimalDigits(v)));
+  std::uint64_t shown;
+  if constexpr (std::endian::native == std::endian::little) {  // the first in the lowest byte
+    shown = (first | (std::uint64_t{middle} << 8) | (std::uint64_t{last} << 24)) >> unwanted;
+  } else {
+    shown = ((first << 56) | (std::uint64_t{middle} << 40) | (std::uint64_t{last} << 24))
+            << unwanted;
+  }
   std::memcpy(out, &shown, 8);
-  return out + count;
+  return out + 5 - unwanted / 8;
 }
 
 // Whether every byte of word is a decimal digit.
@@ -173,7 +133,7 @@ bool ForEachDigit(std::string_view text, TOnDigit onDigit) noexcept {
   for (const char c : text) {
     if (static_cast<std::uint8_t>(c - '0') <= 9) {
       onDigit(c);
-    } else if (c != ' ' && c != '-') {
+    } else if (!IsNumberSeparator(c)) {
       return false;
     }
   }
@@ -276,29 +236,31 @@ char* WriteHexCode(char* out, std::uint64_t value, unsigned bits) noexcept {
   return out + 3 * bytes - 1;
 }
 
-char* WriteDecCode(char* out, std::uint64_t value, bool leadingZeros) noexcept {
-  // The key never exceeds 32 bits, so the high half fits 16 bits (and the
-  // two halves' eight-byte stores fit MaxCodeLength); any wider value still
-  // renders its whole upper part rather than a truncated one.
-  if constexpr (std::endian::native == std::endian::little) {
-    if (value <= 0xFFFFFFFFU) {
-      out = WriteHalf(out, static_cast<std::uint32_t>(value >> 16), false);
-      *out++ = '.';
-      return WriteHalf(out, static_cast<std::uint32_t>(value & 0xFFFFU), leadingZeros);
-    }
+unsigned DecimalDigits(std::uint32_t v) noexcept {
+  return static_cast<unsigned>((v + DigitCountTable[std::bit_width(v | 1U)]) >> 32);
+}
+
+char* WriteDecimal(char* out, std::uint64_t v, bool fiveDigits) noexcept {
+  if (v >= 100000) {  // the digits above the last five first, then those five
+    out = WriteDecimal(out, v / 100000, false);
+    return WriteFiveDigits(out, static_cast<std::uint32_t>(v % 100000), true);
   }
-  out = WriteDecimal(out, value >> 16, 1);
+  return WriteFiveDigits(out, static_cast<std::uint32_t>(v), fiveDigits);
+}
+
+char* WriteDecCode(char* out, std::uint64_t value, bool leadingZeros) noexcept {
+  out = WriteDecimal(out, value >> 16, false);
   *out++ = '.';
-  return WriteDecimal(out, value & 0xFFFFU, leadingZeros ? 5 : 1);
+  return WriteFiveDigits(out, static_cast<std::uint32_t>(value & 0xFFFFU), leadingZeros);
 }
 
 std::string FormatHexCode(std::uint64_t value, unsigned bits) {
-  char text[MaxCodeLength];
+  char text[CodeRoom];
   return {text, WriteHexCode(text, value, bits)};
 }
 
 std::string FormatDecCode(std::uint64_t value, bool leadingZeros) {
-  char text[MaxCodeLength];
+  char text[CodeRoom];
   return {text, WriteDecCode(text, value, leadingZeros)};
 }
 

@@ -17,6 +17,13 @@ namespace keycode {
 // Only this many leading characters of a number are ever examined.
 inline constexpr std::size_t MaxNumberLength = 50;
 
+// The separators a number's digits may have between them, which the key
+// skips.
+constexpr bool IsNumberSeparator(char c) noexcept { return c == ' ' || c == '-'; }
+
+// What a correct number is made of: one leading '+', digits and separators.
+inline constexpr std::string_view NumberCharacters = "+0123456789 -";
+
 // What a paste into the number field inserts: the pasted text up to its
 // first line end (LF, CR LF or CR), as a single-line field takes it, so that
 // a spreadsheet cell copied with its line end gives its number alone. The
@@ -57,6 +64,14 @@ struct TDerivedKey {
 // optional leading '+', then digits, with spaces and '-' skipped. Fails for
 // an incorrect number. Every derivation starts from key 0.
 TDerivedKey DeriveKey(std::string_view text, bool jumper4Set, bool jumper5Set) noexcept;
+
+// Whether DeriveKey examined the whole of number and found it correct: then
+// number holds nothing but NumberCharacters, and a front end may write it as
+// it stands. A longer number is correct by its first MaxNumberLength
+// characters alone, whatever follows them.
+constexpr bool IsExaminedWhole(std::string_view number, TDerivedKey key) noexcept {
+  return key.Correct && number.size() <= MaxNumberLength;
+}
 
 // A number's identity as DeriveKey reads it: the digits it examines, in order
 // (within the first MaxNumberLength characters, after one leading '+', with
@@ -103,6 +118,9 @@ constexpr std::uint64_t MaskToWidth(std::uint64_t value, unsigned bits) noexcept
 // The longest text FormatHexCode or FormatDecCode gives for any 64-bit value
 // (and bits up to 64).
 inline constexpr std::size_t MaxCodeLength = 23;
+// The room WriteHexCode and WriteDecCode need: the decimal digits are stored
+// eight bytes at a time, past the code's end.
+inline constexpr std::size_t CodeRoom = MaxCodeLength + 1;
 
 // Dot-separated bytes, most significant first, two upper-case hex digits each:
 // (bits + 7) / 8 bytes, e.g. "00.95.E9.3E.D2" for 0x95E93ED2 in 40 bits.
@@ -112,10 +130,19 @@ std::string FormatHexCode(std::uint64_t value, unsigned bits);
 // leadingZeros the low half has at least five digits ("1.00005").
 std::string FormatDecCode(std::uint64_t value, bool leadingZeros);
 
-// The same texts written to out, which has room for MaxCodeLength characters;
-// they return the end of what they wrote. For front ends that render in bulk.
+// The same texts written to out, which has room for CodeRoom characters;
+// they return the end of the code. For front ends that render in bulk.
 char* WriteHexCode(char* out, std::uint64_t value, unsigned bits) noexcept;
 char* WriteDecCode(char* out, std::uint64_t value, bool leadingZeros) noexcept;
+
+// How many decimal digits v has (1 for 0): the one digit counter.
+unsigned DecimalDigits(std::uint32_t v) noexcept;
+
+// Writes v in decimal, with at least five digits (zeros in front) when
+// fiveDigits, to out, which has room for seven bytes past the digits' end;
+// returns their end. The one decimal writer, of the codes' halves
+// among others.
+char* WriteDecimal(char* out, std::uint64_t v, bool fiveDigits) noexcept;
 
 // The two columns of results: every format's code in hexadecimal and in decimal.
 enum TCodeColumn : std::uint8_t { ccHex, ccDec };

@@ -12,14 +12,14 @@ namespace keycode::lists {
 std::vector<std::string> WorkbookHeader(const TListShape& shape) {
   std::vector<std::string> header = shape.Header;
   header.resize(shape.Width);
-  const std::vector<std::string> codes = console::CsvHeaderNames();
-  header.insert(header.end(), codes.begin() + 1, codes.end());  // the number is the list's own
+  const printers::TCells& titles = printers::CellTitles();
+  header.insert(header.end(), titles.begin() + 1, titles.end());  // the number is the list's own
   return header;
 }
 
-bool AddWorkbookRows(console::TWorkbook& book, std::string_view text, const TListShape& shape,
+bool AddWorkbookRows(printers::TWorkbook& book, std::string_view text, const TListShape& shape,
                      TEncoding encoding, bool jumper4, bool jumper5, bool leadingZeros) {
-  console::TPrinter printer(console::TFormat::Csv, leadingZeros);
+  printers::TPrinter printer(printers::TFormat::Csv, leadingZeros);
   TListReader reader(text, shape.Delimiter);
   TRow row;
   reader.Next(row);  // the header
@@ -35,11 +35,8 @@ bool AddWorkbookRows(console::TWorkbook& book, std::string_view text, const TLis
     }
     cells.assign(texts.begin(), texts.end());
     cells.resize(shape.Width);
-    std::array<char, console::TPrinter::MaxLength(0)> codes;
-    const char* const end = printer.PrintAfterNumber(codes.data(), key);
-    const auto split =
-        console::SplitCsvCodes({codes.data(), static_cast<std::size_t>(end - codes.data())});
-    cells.insert(cells.end(), split.begin(), split.end());
+    const printers::TCells codes = printer.Cells({}, key);
+    cells.insert(cells.end(), codes.begin() + 1, codes.end());  // the number is the list's own
     book.AddRow(cells);
   }
   return anyIncorrect;

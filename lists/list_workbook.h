@@ -21,7 +21,7 @@ std::vector<std::string> WorkbookHeader(const TListShape& shape);
 // encoding) to book, each with the codes of the number in the shape's
 // column under the jumpers; whether any number was incorrect. Throws
 // TWorkbookError.
-bool AddWorkbookRows(console::TWorkbook& book, std::string_view text, const TListShape& shape,
+bool AddWorkbookRows(printers::TWorkbook& book, std::string_view text, const TListShape& shape,
                      TEncoding encoding, bool jumper4, bool jumper5, bool leadingZeros);
 
 }  // namespace keycode::lists

@@ -67,7 +67,7 @@ bool IsUtf8(std::string_view text) noexcept {
       text.remove_prefix(1);
       continue;
     }
-    const std::size_t length = console::Utf8SequenceLength(text);
+    const std::size_t length = printers::Utf8SequenceLength(text);
     if (length == 0) {
       return false;
     }

@@ -2,19 +2,25 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <utility>
 
-namespace keycode::console {
+namespace keycode::printers {
 namespace {
 
-// A correct number of at most MaxNumberLength characters was examined whole
-// by the engine: it holds only '+', digits, spaces and '-', nothing that any
-// format escapes nor that makes a CSV field need quotes but a space at either
-// end. Such a text is written as it is, without a look at each byte.
-bool IsExaminedWhole(std::string_view number, bool correct) noexcept {
-  return correct && number.size() <= MaxNumberLength;
+// What the printers write as it stands, without a look at each byte, as
+// the formats allow: the status texts and the rows' titles everywhere; a
+// number the engine examined whole (IsExaminedWhole) but for CSV's blanks at
+// a field's ends, which the CSV printer still looks for.
+constexpr bool FormatsTakeAsItStands(std::string_view text) noexcept {
+  return NeedsNoEscape(text) && CsvNeedsNoQuotes(text);
 }
+static_assert(FormatsTakeAsItStands(Messages::IncorrectNumber));
+static_assert(NeedsNoEscape(NumberCharacters) &&
+              std::none_of(NumberCharacters.begin(), NumberCharacters.end(), CsvNeedsQuotes));
+static_assert(std::all_of(KeyFormats.begin(), KeyFormats.end(),
+                          [](const TKeyFormat& f) { return FormatsTakeAsItStands(f.Title); }));
 
 // Between double quotes, as it is.
 char* WriteQuoted(char* out, std::string_view text) noexcept {
@@ -52,23 +58,28 @@ constexpr std::size_t HexWidth = [] {
   return width;
 }();
 
-// "DS1990 mode:" -> "DS1990": the format's name for CSV column headers.
-std::string_view FormatName(std::string_view title) {
-  if (!title.empty() && title.back() == ':') {
-    title.remove_suffix(1);
+// The titles' texts: the CSV names a row by its format's name.
+const std::array<std::string, 2 * KeyFormats.size()> CodeTitles = [] {
+  std::array<std::string, 2 * KeyFormats.size()> titles;
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    const std::string name(KeyFormats[row].Name());
+    titles[2 * row] = name + " hex";
+    titles[2 * row + 1] = name + " dec";
   }
-  constexpr std::string_view Mode = " mode";
-  if (title.size() > Mode.size() && title.substr(title.size() - Mode.size()) == Mode) {
-    title.remove_suffix(Mode.size());
-  }
-  return title;
-}
+  return titles;
+}();
+
+const TCells Titles = [] {
+  TCells titles{"number", "status", "key"};
+  std::copy(CodeTitles.begin(), CodeTitles.end(), titles.begin() + 3);
+  return titles;
+}();
 
 const std::string CsvHeader = [] {
-  std::string header = "number,status,key";
-  for (const TKeyFormat& format : KeyFormats) {
-    const std::string name(FormatName(format.Title));
-    header += ',' + name + " hex," + name + " dec";
+  std::string header;
+  for (const std::string_view title : Titles) {
+    header += header.empty() ? "" : ",";
+    header += title;
   }
   return header + "\r\n";
 }();
@@ -79,39 +90,43 @@ static_assert(CsvEmptyCodes.size() == 1 + 2 * KeyFormats.size() + 2);
 
 // The fixed start of each row's JSON object, up to its hexadecimal code:
 // {"title":"DS1990 mode:","bits":32,"hex":" (after a comma but for the first),
-// made when compiling so that writing it is a copy of known size.
+// made once.
 struct TJsonRowOpening {
-  std::array<char, 64> Text{};
+  std::array<char, 48> Text{};
   std::size_t Size = 0;
 };
+// The longest opening fits, with a title of TitleWidth and three digits of
+// bits (what the decimal writer stores past the digits falls where ,"hex":"
+// goes after them).
+static_assert(std::string_view(",{\"title\":\"\",\"bits\":,\"hex\":\"").size() + TitleWidth + 3 <=
+              TJsonRowOpening{}.Text.size());
 
-constexpr TJsonRowOpening JsonRowOpening(std::size_t row) {
-  TJsonRowOpening opening;
-  const auto add = [&opening](std::string_view text) {
-    for (const char c : text) {
-      opening.Text.at(opening.Size++) = c;
-    }
-  };
-  add(row == 0 ? "{\"title\":\"" : ",{\"title\":\"");
-  add(KeyFormats[row].Title);
-  add("\",\"bits\":");
-  const unsigned bits = KeyFormats[row].Bits;
-  for (unsigned unit = 100; unit != 0; unit /= 10) {
-    if (bits >= unit || unit == 1) {
-      opening.Text.at(opening.Size++) = static_cast<char>('0' + bits / unit % 10);
-    }
+const std::array<TJsonRowOpening, KeyFormats.size()> JsonRowOpenings = [] {
+  std::array<TJsonRowOpening, KeyFormats.size()> openings;
+  for (std::size_t row = 0; row < openings.size(); ++row) {
+    char* out = openings[row].Text.data();
+    out = WriteText(out, row == 0 ? "{\"title\":\"" : ",{\"title\":\"");
+    out = WriteText(out, KeyFormats[row].Title);
+    out = WriteText(out, "\",\"bits\":");
+    out = WriteDecimal(out, KeyFormats[row].Bits, false);
+    out = WriteText(out, ",\"hex\":\"");
+    openings[row].Size = static_cast<std::size_t>(out - openings[row].Text.data());
   }
-  add(",\"hex\":\"");
-  return opening;
-}
+  return openings;
+}();
 
-// The key has 32 bits, so a format of 32 bits or more holds it whole; one
-// of whole bytes keeps the key's low bytes as they are. Either way its
-// hexadecimal code is the tail of the key's in more bytes.
-constexpr bool HexIsKeyTail(unsigned bits) noexcept { return bits >= 32 || bits % 8 == 0; }
+// The bits of the key the engine derives, and its bytes.
+constexpr unsigned KeyBits = std::numeric_limits<decltype(TDerivedKey::Key)>::digits;
+constexpr unsigned KeyBytes = KeyBits / 8;
+static_assert(TKeyCodes::KeyLength == 2 * KeyBytes);
 
-// Formats of 32 bits or more hold the whole key: their decimal codes agree.
-constexpr bool DecIsKeys(unsigned bits) noexcept { return bits >= 32; }
+// A format of KeyBits or more holds the key whole; one of whole bytes keeps
+// the key's low bytes as they are. Either way its hexadecimal code is the
+// tail of the key's in more bytes.
+constexpr bool HexIsKeyTail(unsigned bits) noexcept { return bits >= KeyBits || bits % 8 == 0; }
+
+// Formats of KeyBits or more hold the whole key: their decimal codes agree.
+constexpr bool DecIsKeys(unsigned bits) noexcept { return bits >= KeyBits; }
 
 // A format of 17 to 24 bits keeps the key's low half, and its high half is
 // below 256: its decimal code is that half's text, then the key's low half
@@ -127,7 +142,7 @@ struct THighHalf {
 const std::array<THighHalf, 256> HighHalves = [] {
   std::array<THighHalf, 256> halves{};
   for (std::uint32_t half = 0; half < halves.size(); ++half) {
-    char code[MaxCodeLength];
+    char code[CodeRoom];
     const char* const end = WriteDecCode(code, std::uint64_t{half} << 16, false);  // "255.0"
     halves[half].Size = static_cast<std::size_t>(end - code) - 1;
     std::memcpy(halves[half].Text.data(), code, halves[half].Size);
@@ -142,7 +157,7 @@ constexpr unsigned KeyHexBytes = [] {
   }
   return bytes;
 }();
-static_assert(KeyHexBytes >= 4 && KeyHexBytes * 3 - 1 <= MaxCodeLength);
+static_assert(KeyHexBytes >= KeyBytes && KeyHexBytes * 3 - 1 <= MaxCodeLength);
 
 // Calls row(out, std::integral_constant<std::size_t, Row>) for each row in
 // turn, out being what the previous call returned; returns the last end.
@@ -182,9 +197,7 @@ void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros) noexcept {
   if constexpr (DecEndsWithKeysLowHalf(bits)) {
     const THighHalf& high = HighHalves[static_cast<std::size_t>(masked >> 16)];
     // The key's code starts with its own high half's digits, then the dot.
-    const std::uint32_t keyHigh = key >> 16;
-    const std::size_t dot = 1U + (keyHigh >= 10 ? 1U : 0U) + (keyHigh >= 100 ? 1U : 0U) +
-                            (keyHigh >= 1000 ? 1U : 0U) + (keyHigh >= 10000 ? 1U : 0U);
+    const std::size_t dot = DecimalDigits(key >> 16);
     const std::size_t lowSize = keyDecSize_ - dot - 1;
     char* const text = texts_[Rows + Row];
     std::memcpy(text, high.Text.data(), high.Text.size());
@@ -199,7 +212,7 @@ void TKeyCodes::RenderRow(std::uint32_t key, bool leadingZeros) noexcept {
 }
 
 void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
-  WriteHexCode(keyHex_ + (KeyHexBytes - 4) * 3, key, 32);
+  WriteHexCode(keyHex_ + (KeyHexBytes - KeyBytes) * 3, key, KeyBits);
   keyDecSize_ = static_cast<std::size_t>(WriteDecCode(keyDec_, key, leadingZeros) - keyDec_);
   // Row by row, with each row's choices made when compiling.
   [&]<std::size_t... Row>(std::index_sequence<Row...>) { (RenderRow<Row>(key, leadingZeros), ...); }
@@ -208,11 +221,11 @@ void TKeyCodes::Render(std::uint32_t key, bool leadingZeros) noexcept {
 
 char* TKeyCodes::CopyKey(char* out) const noexcept {
   // keyHex_ ends with the key's four bytes, "95.E9.3E.D2".
-  const char* const bytes = keyHex_ + (KeyHexBytes - 4) * 3;
-  for (std::size_t byte = 0; byte < 4; ++byte) {
+  const char* const bytes = keyHex_ + (KeyHexBytes - KeyBytes) * 3;
+  for (std::size_t byte = 0; byte < KeyBytes; ++byte) {
     std::memcpy(out + 2 * byte, bytes + 3 * byte, 2);
   }
-  return out + 8;
+  return out + KeyLength;
 }
 
 template <std::size_t Row>
@@ -254,6 +267,23 @@ char* TKeyCodes::Copy(char* out, std::string_view text) noexcept {
   return out + text.size();
 }
 
+const TCells& CellTitles() noexcept { return Titles; }
+
+TCells TPrinter::Cells(std::string_view number, TDerivedKey key) noexcept {
+  TCells cells{number};
+  if (!key.Correct) {
+    cells[1] = Messages::IncorrectNumber;
+    return cells;
+  }
+  codes_.Render(key.Key, leadingZeros_);
+  cells[2] = {key_, static_cast<std::size_t>(codes_.CopyKey(key_) - key_)};
+  for (std::size_t row = 0; row < KeyFormats.size(); ++row) {
+    cells[3 + 2 * row] = codes_.Hex(row);
+    cells[4 + 2 * row] = codes_.Dec(row);
+  }
+  return cells;
+}
+
 std::string_view TPrinter::Header() const noexcept {
   return format_ == TFormat::Csv ? std::string_view(CsvHeader) : std::string_view();
 }
@@ -264,11 +294,11 @@ char* TPrinter::Print(char* out, std::string_view number, TDerivedKey key) {
   }
   switch (format_) {
     case TFormat::Table:
-      return PrintTable(out, number, key.Correct);
+      return PrintTable(out, number, key);
     case TFormat::Csv:
-      return PrintCsv(out, number, key.Correct);
+      return PrintCsv(out, number, key);
     case TFormat::Json:
-      return PrintJson(out, number, key.Correct);
+      return PrintJson(out, number, key);
   }
   return out;
 }
@@ -292,14 +322,15 @@ char* TPrinter::PrintAfterNumber(char* out, TDerivedKey key) {
 //   DS1990 mode:  95.E9.3E.D2     38377.16082
 //   ...
 // with a blank line between the blocks of two numbers.
-char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
+char* TPrinter::PrintTable(char* out, std::string_view number, TDerivedKey key) {
+  const bool correct = key.Correct;
   if (!first_) {
     *out++ = '\n';
   }
   first_ = false;
   out = WriteText(out, "Number ");
-  out = IsExaminedWhole(number, correct) ? WriteQuoted(out, number)
-                                         : WriteQuotedForTerminal(out, number);
+  out =
+      IsExaminedWhole(number, key) ? WriteQuoted(out, number) : WriteQuotedForTerminal(out, number);
   out = WriteText(out, ": ");
   if (!correct) {
     out = WriteText(out, Messages::IncorrectNumber);
@@ -321,16 +352,16 @@ char* TPrinter::PrintTable(char* out, std::string_view number, bool correct) {
 
 // number,status,key,DS1990 hex,DS1990 dec,...; an incorrect number leaves the
 // key and the codes empty.
-char* TPrinter::PrintCsv(char* out, std::string_view number, bool correct) {
-  out = IsExaminedWhole(number, correct) && !CsvEndsNeedQuotes(number) ? WriteText(out, number)
-                                                                       : WriteCsvField(out, number);
-  return PrintCsvAfterNumber(out, correct);
+char* TPrinter::PrintCsv(char* out, std::string_view number, TDerivedKey key) {
+  out = IsExaminedWhole(number, key) && !CsvEndsNeedQuotes(number) ? WriteText(out, number)
+                                                                   : WriteCsvField(out, number);
+  return PrintCsvAfterNumber(out, key.Correct);
 }
 
 char* TPrinter::PrintCsvAfterNumber(char* out, bool correct) {
   *out++ = ',';
   if (!correct) {
-    out = WriteCsvField(out, Messages::IncorrectNumber);
+    out = WriteText(out, Messages::IncorrectNumber);
     return WriteText(out, CsvEmptyCodes);
   }
   *out++ = ',';
@@ -346,12 +377,12 @@ char* TPrinter::PrintCsvAfterNumber(char* out, bool correct) {
 
 // {"number":"...","status":"","key":"95E93ED2","codes":[{"title":"DS1990 mode:",
 // "bits":32,"hex":"95.E9.3E.D2","dec":"38377.16082"},...]}; only the first two
-// members for an incorrect number. Everything but the number is known to be
-// plain ASCII without characters JSON escapes, so it is written directly.
-char* TPrinter::PrintJson(char* out, std::string_view number, bool correct) {
+// members for an incorrect number. Everything but the number is plain ASCII
+// without characters JSON escapes, so it is written directly.
+char* TPrinter::PrintJson(char* out, std::string_view number, TDerivedKey key) {
   out = WriteText(out, "{\"number\":");
-  out = IsExaminedWhole(number, correct) ? WriteQuoted(out, number) : WriteJsonString(out, number);
-  return PrintJsonAfterNumber(out, correct);
+  out = IsExaminedWhole(number, key) ? WriteQuoted(out, number) : WriteJsonString(out, number);
+  return PrintJsonAfterNumber(out, key.Correct);
 }
 
 char* TPrinter::PrintJsonAfterNumber(char* out, bool correct) {
@@ -364,9 +395,10 @@ char* TPrinter::PrintJsonAfterNumber(char* out, bool correct) {
   out = codes_.CopyKey(out);
   out = WriteText(out, "\",\"codes\":[");
   out = ForEachRow(out, [this](char* at, auto row) {
-    static constexpr TJsonRowOpening Opening = JsonRowOpening(row);
-    std::memcpy(at, Opening.Text.data(), Opening.Size);
-    at = codes_.CopyHex<row>(at + Opening.Size);
+    // All its bytes in one copy of fixed size, as the codes are copied.
+    const TJsonRowOpening& opening = JsonRowOpenings[row];
+    std::memcpy(at, opening.Text.data(), opening.Text.size());
+    at = codes_.CopyHex<row>(at + opening.Size);
     at = WriteText(at, "\",\"dec\":\"");
     at = codes_.CopyDec<row>(at);
     return WriteText(at, "\"}");
@@ -374,28 +406,4 @@ char* TPrinter::PrintJsonAfterNumber(char* out, bool correct) {
   return WriteText(out, "]}\n");
 }
 
-std::array<std::string_view, CsvCodeCells> SplitCsvCodes(std::string_view text) noexcept {
-  text.remove_prefix(1);
-  text.remove_suffix(2);
-  std::array<std::string_view, CsvCodeCells> cells;
-  for (std::string_view& cell : cells) {
-    const std::size_t comma = std::min(text.find(','), text.size());
-    cell = text.substr(0, comma);
-    text.remove_prefix(std::min(comma + 1, text.size()));
-  }
-  return cells;
-}
-
-std::vector<std::string> CsvHeaderNames() {
-  std::string_view header = TPrinter(TFormat::Csv, false).Header();
-  header.remove_suffix(2);
-  std::vector<std::string> names;
-  for (std::size_t comma; (comma = header.find(',')) != std::string_view::npos;) {
-    names.emplace_back(header.substr(0, comma));
-    header.remove_prefix(comma + 1);
-  }
-  names.emplace_back(header);
-  return names;
-}
-
-}  // namespace keycode::console
+}  // namespace keycode::printers

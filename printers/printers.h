@@ -1,20 +1,28 @@
-// The console's three printers: each turns one result (the number as given,
-// and the key derived from it, or its failure) into its format's text.
+// The printers of the console and the web page: each turns one result (the
+// number as given, and the key derived from it, or its failure) into its
+// format's text, or into its cells.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "keycode.h"
 #include "text_escape.h"
 
-namespace keycode::console {
+namespace keycode::printers {
 
 enum class TFormat { Table, Csv, Json };
+
+// The cells of one result, in the CSV's order: the number, its status, its
+// key, then each row's hexadecimal and decimal code.
+inline constexpr std::size_t ResultCells = 3 + 2 * KeyFormats.size();
+using TCells = std::array<std::string_view, ResultCells>;
+
+// The cells' titles, as the CSV's header row names them: "number", "status",
+// "key", "DS1990 hex", "DS1990 dec", ...
+const TCells& CellTitles() noexcept;
 
 // The twelve codes of one key as the window shows them: row r of KeyFormats
 // in hexadecimal and in decimal. What several rows are bound to share is
@@ -32,8 +40,9 @@ class TKeyCodes {
   std::string_view Dec(std::size_t row) const noexcept;
 
   // Copies the key as eight upper-case hexadecimal digits ("95E93ED2"): the
-  // digits of its four bytes.
+  // digits of its four bytes. out has room for KeyLength characters.
   char* CopyKey(char* out) const noexcept;
+  static constexpr std::size_t KeyLength = 8;
 
   // Copy row Row's code to out, which has room for TextCapacity characters,
   // and return the end of the code.
@@ -42,7 +51,7 @@ class TKeyCodes {
   template <std::size_t Row>
   char* CopyDec(char* out) const noexcept;
 
-  static constexpr std::size_t TextCapacity = MaxCodeLength + 1;
+  static constexpr std::size_t TextCapacity = CodeRoom;
 
  private:
   static constexpr std::size_t Rows = KeyFormats.size();
@@ -81,6 +90,13 @@ class TPrinter {
   // the end of what it wrote.
   char* Print(char* out, std::string_view number, TDerivedKey key);
 
+  // One result's cells as they stand, unescaped: the number as given, the
+  // status ("" or Messages::IncorrectNumber), the key ("95E93ED2") and the
+  // codes; an incorrect number's key and codes are empty. For a printer of
+  // cells, such as a workbook's. They point into number and into this
+  // printer, and last until its next Print or Cells.
+  TCells Cells(std::string_view number, TDerivedKey key) noexcept;
+
   // What Print writes after the number in CSV or JSON, to the line's end:
   // ",status,key,DS1990 hex,...\r\n" or ",\"status\":...}\n" (room for
   // MaxLength(0)). For a residents' list, whose row's own cells come first.
@@ -88,9 +104,9 @@ class TPrinter {
 
  private:
   // Each writes the codes last rendered, when the number is correct.
-  char* PrintTable(char* out, std::string_view number, bool correct);
-  char* PrintCsv(char* out, std::string_view number, bool correct);
-  char* PrintJson(char* out, std::string_view number, bool correct);
+  char* PrintTable(char* out, std::string_view number, TDerivedKey key);
+  char* PrintCsv(char* out, std::string_view number, TDerivedKey key);
+  char* PrintJson(char* out, std::string_view number, TDerivedKey key);
   char* PrintCsvAfterNumber(char* out, bool correct);
   char* PrintJsonAfterNumber(char* out, bool correct);
 
@@ -98,16 +114,7 @@ class TPrinter {
   bool leadingZeros_;
   bool first_ = true;
   TKeyCodes codes_;
+  char key_[TKeyCodes::KeyLength] = {};  // the key's cell
 };
 
-// The CSV's cells after the number: the status, the key and the twelve codes.
-constexpr std::size_t CsvCodeCells = 2 + 2 * KeyFormats.size();
-
-// Splits what PrintAfterNumber writes in CSV (",status,key,...\r\n") into
-// its cells: none of them is ever quoted.
-std::array<std::string_view, CsvCodeCells> SplitCsvCodes(std::string_view text) noexcept;
-
-// The CSV header's names: "number", "status", "key", "DS1990 hex", ...
-std::vector<std::string> CsvHeaderNames();
-
-}  // namespace keycode::console
+}  // namespace keycode::printers

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace keycode::console {
+namespace keycode::printers {
 namespace {
 
 constexpr char HexDigits[] = "0123456789ABCDEF";
@@ -18,18 +18,6 @@ char* WriteHexEscape(char* out, unsigned char byte) noexcept {
   *out++ = HexDigits[byte & 0xFU];
   return out;
 }
-
-constexpr bool IsControl(unsigned char byte) noexcept { return byte < 0x20 || byte == 0x7F; }
-
-// The bytes that make a CSV field need quotes wherever they stand: comma,
-// quote and the control characters.
-constexpr std::array<bool, 256> CsvQuoteBytes = [] {
-  std::array<bool, 256> bytes{};
-  for (std::size_t b = 0; b < bytes.size(); ++b) {
-    bytes[b] = b == ',' || b == '"' || IsControl(static_cast<unsigned char>(b));
-  }
-  return bytes;
-}();
 
 }  // namespace
 
@@ -81,7 +69,7 @@ char* WriteQuotedForTerminal(char* out, std::string_view text) noexcept {
       out = WriteText(out, "\\r");
     } else if (c == '\n') {
       out = WriteText(out, "\\n");
-    } else if (IsControl(byte)) {
+    } else if (IsControl(c)) {
       out = WriteHexEscape(out, byte);
     } else if (byte < 0x80) {
       *out++ = c;
@@ -103,10 +91,7 @@ char* WriteQuotedForTerminal(char* out, std::string_view text) noexcept {
 }
 
 char* WriteCsvField(char* out, std::string_view text) noexcept {
-  const bool quote = CsvEndsNeedQuotes(text) || std::any_of(text.begin(), text.end(), [](char c) {
-                       return CsvQuoteBytes[static_cast<unsigned char>(c)];
-                     });
-  if (!quote) {
+  if (CsvNeedsNoQuotes(text)) {
     return WriteText(out, text);
   }
   *out++ = '"';
@@ -121,12 +106,9 @@ char* WriteCsvField(char* out, std::string_view text) noexcept {
 }
 
 char* WriteJsonString(char* out, std::string_view text) {
-  // Printable ASCII without quote or backslash (every usual number) is
-  // written as it is; anything else goes through nlohmann/json's escaping.
-  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\';
-  });
-  if (plain) {
+  // Every usual number is written as it is; anything else goes through
+  // nlohmann/json's escaping.
+  if (NeedsNoEscape(text)) {
     *out++ = '"';
     out = WriteText(out, text);
     *out++ = '"';
@@ -136,4 +118,4 @@ char* WriteJsonString(char* out, std::string_view text) {
   return WriteText(out, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
-}  // namespace keycode::console
+}  // namespace keycode::printers

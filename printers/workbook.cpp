@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace keycode::console {
+namespace keycode::printers {
 namespace {
 
 // The width of a column that shows its longest text whole, in characters
@@ -128,4 +128,4 @@ void TWorkbook::Close() {
   }
 }
 
-}  // namespace keycode::console
+}  // namespace keycode::printers

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace keycode::console {
+namespace keycode::printers {
 
 class TWorkbookError : public std::runtime_error {
  public:
@@ -55,4 +55,4 @@ class TWorkbook {
   std::unique_ptr<TState> state_;
 };
 
-}  // namespace keycode::console
+}  // namespace keycode::printers

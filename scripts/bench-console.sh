@@ -7,7 +7,7 @@
 # each, so that the two meet the same machine (a shared machine's speed
 # drifts over seconds, more than its load average shows). Prints the medians,
 # numbers per second and the median of the rounds' ratios with their spread
-# (targets: CSV at most 1.5x, JSON Lines at most 2x), and the load average
+# (target: at most 1.5x for both), and the load average
 # before and after.
 # Usage: scripts/bench-console.sh [--rounds N] [PROGRAM]
 #   --rounds N  how many rounds (default 10)
@@ -75,7 +75,6 @@ echo "machine: $(nproc) CPUs, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cp
 load_report before
 for format in csv json; do
   target=1.5
-  [ "$format" = csv ] || target=2
   for round in $(seq 1 "$rounds"); do
     hyperfine --style basic --ignore-failure --warmup 1 --runs 3 --output pipe \
       --export-json "$work/$format.$round.json" \

@@ -165,7 +165,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_messages() {
 
 // The CSV header row, CR LF included, as zorvel-keycode --format csv writes it.
 EMSCRIPTEN_KEEPALIVE std::size_t zorvel_csv_header() {
-  answer = keycode::console::TPrinter(keycode::console::TFormat::Csv, false).Header();
+  answer = keycode::printers::TPrinter(keycode::printers::TFormat::Csv, false).Header();
   return answer.size();
 }
 
@@ -173,9 +173,9 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_csv_header() {
 // bits), CR LF included, as zorvel-keycode --format csv writes it (its own
 // printer).
 EMSCRIPTEN_KEEPALIVE std::size_t zorvel_csv_row(unsigned switches) {
-  using keycode::console::TPrinter;
+  using keycode::printers::TPrinter;
   const TPageView view(switches);
-  TPrinter printer(keycode::console::TFormat::Csv, view.LeadingZeros());
+  TPrinter printer(keycode::printers::TFormat::Csv, view.LeadingZeros());
   answer.resize(TPrinter::MaxLength(input.size()));
   const char* const end = printer.Print(
       answer.data(), input, keycode::DeriveKey(input, view.Jumper4Set(), view.Jumper5Set()));

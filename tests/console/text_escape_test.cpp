@@ -14,7 +14,7 @@
 namespace {
 
 using namespace std::string_literals;
-using keycode::console::MaxEscapedLength;
+using keycode::printers::MaxEscapedLength;
 
 // Runs an escaping function into a buffer of the promised size and checks
 // that it kept within it.
@@ -63,9 +63,9 @@ const std::vector<TEscapeCase> EscapeCases{
 TEST(TextEscapeTest, EachFormatEscapesWhatItMust) {
   for (const TEscapeCase& c : EscapeCases) {
     SCOPED_TRACE(testing::PrintToString(c.Text));
-    EXPECT_EQ(Escaped(keycode::console::WriteQuotedForTerminal, c.Text), c.Terminal);
-    EXPECT_EQ(Escaped(keycode::console::WriteCsvField, c.Text), c.Csv);
-    EXPECT_EQ(Escaped(keycode::console::WriteJsonString, c.Text), c.Json);
+    EXPECT_EQ(Escaped(keycode::printers::WriteQuotedForTerminal, c.Text), c.Terminal);
+    EXPECT_EQ(Escaped(keycode::printers::WriteCsvField, c.Text), c.Csv);
+    EXPECT_EQ(Escaped(keycode::printers::WriteJsonString, c.Text), c.Json);
   }
 }
 
@@ -74,9 +74,9 @@ TEST(TextEscapeTest, WorstCasesStayWithinTheBound) {
        {std::string(40, '\x01'), std::string(40, '\xFF'), std::string(40, '"'),
         std::string(20, '\xC2') + std::string(20, '\x80'), "\xC2\x80"s + "\xC2\x9F"s}) {
     SCOPED_TRACE(testing::PrintToString(text));
-    Escaped(keycode::console::WriteQuotedForTerminal, text);
-    Escaped(keycode::console::WriteCsvField, text);
-    Escaped(keycode::console::WriteJsonString, text);
+    Escaped(keycode::printers::WriteQuotedForTerminal, text);
+    Escaped(keycode::printers::WriteCsvField, text);
+    Escaped(keycode::printers::WriteJsonString, text);
   }
 }
 
@@ -103,7 +103,7 @@ TEST(TextEscapeTest, Utf8SequenceLengthRejectsWhatIsNotUtf8) {
        0},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(keycode::console::Utf8SequenceLength(c.Text), c.Length)
+    EXPECT_EQ(keycode::printers::Utf8SequenceLength(c.Text), c.Length)
         << testing::PrintToString(std::string(c.Text));
   }
 }
@@ -117,7 +117,7 @@ TEST(KeyCodesTest, SharedRenderingsEqualTheEnginesOwn) {
   for (int i = 0; i < 2000; ++i) {
     keys.push_back(static_cast<std::uint32_t>(rng()) >> (i % 32));
   }
-  keycode::console::TKeyCodes codes;
+  keycode::printers::TKeyCodes codes;
   for (const std::uint32_t key : keys) {
     for (const bool zeros : {false, true}) {
       codes.Render(key, zeros);

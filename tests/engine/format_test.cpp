@@ -1,6 +1,7 @@
 // Rendering of a key in the output formats.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,10 +72,19 @@ TEST(FormatTest, DecimalPadsOnlyTheLowHalf) {
     const char* Zeros;
   };
   const TCase cases[] = {
-      {0x0001000A, "1.10", "1.00010"},        {0x000A0000, "10.0", "10.00000"},
-      {0x00010000, "1.0", "1.00000"},         {0x0001FFFF, "1.65535", "1.65535"},
-      {0x00002710, "0.10000", "0.10000"},     {0x0000270F, "0.9999", "0.09999"},
-      {0x00FFFFFF, "255.65535", "255.65535"}, {0x100000000, "65536.0", "65536.00000"},
+      {0x0001000A, "1.10", "1.00010"},
+      {0x000A0000, "10.0", "10.00000"},
+      {0x00010000, "1.0", "1.00000"},
+      {0x0001FFFF, "1.65535", "1.65535"},
+      {0x00002710, "0.10000", "0.10000"},
+      {0x0000270F, "0.9999", "0.09999"},
+      {0x00FFFFFF, "255.65535", "255.65535"},
+      {0x100000000, "65536.0", "65536.00000"},
+      // Wider values: a high part of more than five digits, zeros inside it.
+      {99999ULL << 16 | 7, "99999.7", "99999.00007"},
+      {100000ULL << 16, "100000.0", "100000.00000"},
+      {100001ULL << 16 | 5, "100001.5", "100001.00005"},
+      {10000000000ULL << 16 | 1, "10000000000.1", "10000000000.00001"},
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(testing::Message() << std::hex << "0x" << c.Value);
@@ -104,6 +114,12 @@ TEST(FormatTest, WidestTextsFitMaxCodeLength) {
   EXPECT_EQ(FormatDecCode(all, false), "281474976710655.65535");
   EXPECT_EQ(FormatDecCode(0xFFFFFFFFFFFF0001, true), "281474976710655.00001");
   EXPECT_EQ(FormatHexCode(all, 64).size(), keycode::MaxCodeLength);
+  // The longest reach of the decimal writer's eight-byte stores, into
+  // exactly CodeRoom characters (a sanitizer build sees a write beyond them).
+  const auto room = std::make_unique<char[]>(keycode::CodeRoom);
+  const char* const end = keycode::WriteDecCode(room.get(), 0xFFFFFFFFFFFF0000, false);
+  EXPECT_EQ(std::string_view(room.get(), static_cast<std::size_t>(end - room.get())),
+            "281474976710655.0");
 }
 
 TEST(FormatTest, MaskToWidthKeepsTheLowBits) {
