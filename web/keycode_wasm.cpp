@@ -115,9 +115,9 @@ void ForEachListNumber(std::size_t column, TAdd add) {
 // Appends text to answer as a JSON string.
 void AnswerJsonString(std::string_view text) {
   const std::size_t at = answer.size();
-  answer.resize(at + keycode::console::MaxEscapedLength(text.size()));
+  answer.resize(at + keycode::printers::MaxEscapedLength(text.size()));
   answer.resize(static_cast<std::size_t>(
-      keycode::console::WriteJsonString(answer.data() + at, text) - answer.data()));
+      keycode::printers::WriteJsonString(answer.data() + at, text) - answer.data()));
 }
 
 }  // namespace

@@ -63,7 +63,7 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_list_workbook(std::size_t column, unsign
     TColumnChoice choice;
     choice.Number = column + 1;
     const TListShape shape = ReadShape(input, 0, encoding, &choice);
-    keycode::console::TWorkbook book(WorkbookPath, WorkbookHeader(shape));
+    keycode::printers::TWorkbook book(WorkbookPath, WorkbookHeader(shape));
     AddWorkbookRows(book, input, shape, encoding, (switches & swJumper4) != 0,
                     (switches & swJumper5) != 0, (switches & swLeadingZeros) != 0);
     book.Close();
