@@ -102,7 +102,7 @@ _xvfb_start_once() {
   # The server picks a free display number itself and writes it to fd 3
   # once it accepts connections: no race with other servers starting now.
   fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$geometry" -dpi 96 -noreset -nolisten tcp -ac \
+  Xvfb -displayfd 3 -screen 0 "$geometry" -dpi 96 -noreset -nolisten tcp -ac -r \
     3>"$fdfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   trap xvfb_stop EXIT
