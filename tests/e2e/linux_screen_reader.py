@@ -32,6 +32,7 @@ neither counts it nor kills it with --replace. Where no namespace can be
 made, the test waits for another Orca of the user to end, and skips when it
 does not; it never ends an Orca it did not start.
 """
+import collections
 import os
 import re
 import shlex
@@ -94,6 +95,13 @@ class Speech:
         self.keys = []  # the key events Orca received: KEY_PRESSED_EVENT, ...
         self.queued = 0  # events Orca put in its queue
         self.handled = 0  # and took from it, to handle
+        # The values Orca read as the program put them in its fields:
+        # (field, value): how often.
+        self.read = collections.Counter()
+        # The program's fields' values, asked through AT-SPI: the program
+        # answers once it has handled what it was doing (a key, and what the
+        # key changed).
+        self.program_fields = dict
 
     def _read(self):
         try:
@@ -112,6 +120,10 @@ class Speech:
                 self.keys.append(received.group(1))
             self.queued += "EVENT MANAGER: Queueing " in line
             self.handled += "EVENT MANAGER: Dequeued " in line
+            inserted = re.search(r"EVENT MANAGER: Dequeued object:text-changed:insert"
+                                 r" \[text \| (.*?)\] \(\d+,\d+,(.*)\) from \[", line)
+            if inserted:
+                self.read[inserted.groups()] += 1
             # The text, then the voice's settings where Orca logs them.
             found = re.search(r"SPEECH OUTPUT: '(.*)'(?:\s*\{.*\})?\s*$", line)
             if found:
@@ -131,9 +143,7 @@ class Speech:
         return self.keys.count(kind)
 
     def settle(self):
-        """Waits until Orca has handled every event it queued: typing a
-        digit changes every result field, and Orca reads those changes well
-        after the key itself."""
+        """Waits until Orca has handled every event it queued."""
         def idle():
             self._read()
             return self.handled >= self.queued
@@ -142,6 +152,21 @@ class Speech:
         except RuntimeError:
             raise AssertionError(f"Orca handled {self.handled} of the {self.queued} events it"
                                  f" queued within {DEADLINE:.0f} s") from None
+
+    def read_changes(self, before, after, counts):
+        """Waits until Orca has read each field's new value (AFTER against
+        BEFORE; the number field's own typing excepted), COUNTS being how
+        often it had read each before."""
+        changed = [(name, value) for name, value in after.items()
+                   if name != STOPS[0] and before.get(name) != value]
+        def all_read():
+            self._read()
+            return all(self.read[change] > counts[change] for change in changed)
+        try:
+            wait_for("Orca to read the changed fields", all_read, DEADLINE)
+        except RuntimeError:
+            unread = [change for change in changed if self.read[change] <= counts[change]]
+            raise AssertionError(f"Orca did not read the new values {unread}") from None
 
     def expect(self, what, predicate, seconds=DEADLINE):
         """Waits until an utterance since the mark satisfies predicate; returns
@@ -165,12 +190,15 @@ KEY_NAMES = {"+": ("shift", "equal")}
 
 def press(speech, *keys):
     """Presses the keys together (X key names, modifiers first) as a user
-    does, one X key event at a time, each once Orca has handled all it was
-    given and has received the one before. The program waits 100 ms (Qt's
-    limit) for the accessibility registry to say whether Orca takes a key;
-    past that it handles the key itself, and every key queued behind it at
-    once, before Orca has seen them (it logs "QSpiApplication::keyEventError
-    ... NoReply"): Orca then hears a caret move it cannot place, and says
+    does, one X key event at a time, each once Orca has received the one
+    before, the program has handled it (it answers a question then), Orca
+    has read every field it changed (a typed digit changes every result
+    field, and Orca reads those changes well after the key itself) and has
+    handled all it was given. The program waits 100 ms (Qt's limit) for the
+    accessibility registry to say whether Orca takes a key; past that it
+    handles the key itself, and every key queued behind it at once, before
+    Orca has seen them (it logs "QSpiApplication::keyEventError ...
+    NoReply"): Orca then hears a caret move it cannot place, and says
     nothing. Keys sent all at once queue behind each other, and on a busy
     machine the last ones miss that limit; so do keys sent while Orca is
     still reading what the keys before them changed."""
@@ -178,10 +206,12 @@ def press(speech, *keys):
                                 ("keyup", "KEY_RELEASED_EVENT", reversed(keys))):
         for name in order:
             speech.settle()
-            before = speech.key_events(kind)
+            received, fields = speech.key_events(kind), speech.program_fields()
+            counts = collections.Counter(speech.read)
             subprocess.run(["xdotool", action, name], check=True)
             wait_for(f"Orca to receive the {action} of {name}",
-                     lambda: speech.key_events(kind) > before, DEADLINE)
+                     lambda: speech.key_events(kind) > received, DEADLINE)
+            speech.read_changes(fields, speech.program_fields(), counts)
 
 
 def key(speech, combination):
@@ -216,15 +246,20 @@ def configure(home):
     return prefs
 
 
-def field_values(atspi, program):
-    """Each named text field's value, as the program holds it (AT-SPI)."""
+def text_fields(atspi, program):
+    """The program's named text fields (AT-SPI), by name."""
     desktop = atspi.get_desktop(0)
     for i in range(desktop.get_child_count()):
         app = desktop.get_child_at_index(i)
         if app is not None and app.get_name() == os.path.basename(program):
-            return {n.get_name(): atspi.Text.get_text(n, 0, -1) for n in walk(app)
-                    if n.get_role_name() == "text"}
+            return {n.get_name(): n for n in walk(app) if n.get_role_name() == "text"}
     return {}
+
+
+def field_values(atspi, program):
+    """Each named text field's value, as the program holds it (AT-SPI)."""
+    return {name: atspi.Text.get_text(node, 0, -1)
+            for name, node in text_fields(atspi, program).items()}
 
 
 def stop_after_tab(speech, name, value, shift=False):
@@ -368,6 +403,9 @@ def main():
         wait_for("Orca to start", lambda: orca_started(speech, orca, orca_out), 60)
         Atspi.init()
         wait_for("the 13 fields", lambda: len(field_values(Atspi, program)) == 13)
+        fields = text_fields(Atspi, program)
+        speech.program_fields = lambda: {name: Atspi.Text.get_text(node, 0, -1)
+                                         for name, node in fields.items()}
         work(speech, window, field_values(Atspi, program))
     except (AssertionError, RuntimeError, subprocess.CalledProcessError) as error:
         failure = str(error)
