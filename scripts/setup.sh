@@ -7,8 +7,9 @@
 #   tests    GoogleTest, clang with libFuzzer, Xvfb, AT-SPI and the tools of the window tests;
 #            qt6ct (a platform theme), a headless Wayland compositor (sway) with Qt's
 #            Wayland plugin, wtype and wl-clipboard; the Orca screen reader with
-#            speech-dispatcher, espeak-ng and libao (whose null driver plays to nowhere);
-#            LibreOffice Calc (headless) and openpyxl, to open the console's workbooks
+#            speech-dispatcher, espeak-ng and libao (whose null driver plays to nowhere), and
+#            pgrep (procps), with which Orca finds another of its user; LibreOffice Calc
+#            (headless) and openpyxl, to open the console's workbooks
 #   windows  MinGW-w64 and Wine, to build and test the Windows .exe files (their
 #            manifests read back with python3-pefile), and MinGW-w64's zlib for
 #            the libxlsxwriter built from source there; wixl to build the .msi,
@@ -27,7 +28,7 @@ set -euo pipefail
 declare -A groups=(
   [build]="g++ cmake ninja-build pkg-config dpkg-dev file libcli11-dev nlohmann-json3-dev libxlsxwriter-dev help2man"
   [window]="qt6-base-dev fonts-freefont-ttf"
-  [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 qt6ct qt6-wayland sway wtype wl-clipboard orca speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libao4 python3-openpyxl libreoffice-calc-nogui"
+  [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 qt6ct qt6-wayland sway wtype wl-clipboard orca procps speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libao4 python3-openpyxl libreoffice-calc-nogui"
   [windows]="g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick python3-pefile wixl msitools liblnk-utils"
   [bench]="libbenchmark-dev hyperfine valgrind x11-utils libx11-dev python3"
   [web]="cmake ninja-build make emscripten nodejs npm node-acorn brotli python3 chromium chromium-driver firefox-esr webkit2gtk-driver xvfb xauth xclip python3-selenium fonts-dejavu-core"

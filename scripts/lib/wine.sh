@@ -18,6 +18,11 @@
 #                        (tests/windows) reads of the running program's
 #                        window (or of the window of that class), its line
 #                        ends Unix ones; status 1 when there is none
+#   wine_x_window TITLE  print the X window of a visible window whose title
+#                        matches the regex TITLE, once there is one (10 s at
+#                        most; status 1 if none): Wine maps it a moment after
+#                        the window is made, and a search that meets another
+#                        window as it goes fails (BadWindow)
 # Window programs of one server share Wine's desktop process, which draws on
 # the X display of the program that started it (or on none, if started
 # without DISPLAY). Start the X server and export DISPLAY first; a script
@@ -212,4 +217,14 @@ wine_close_app() {
     [ -z "$(timeout 5 xdotool search --onlyvisible --class "$WINE_APP_CLASS" 2>/dev/null)" ] && break
     sleep 0.05
   done
+}
+
+wine_x_window() {
+  local found _
+  for _ in $(seq 1 100); do
+    found=$(timeout 5 xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1)
+    [ -n "$found" ] && { echo "$found"; return 0; }
+    sleep 0.1
+  done
+  return 1
 }

@@ -7,7 +7,8 @@
 #   EXIT trap: set your own trap after xvfb_start and call xvfb_stop in it)
 # The server runs with -noreset (it must not reset when its last client
 # leaves), on a display number it chooses itself (-displayfd), with no access
-# control, no listening TCP socket, 96 dpi. xvfb_start returns once the server
+# control, no listening TCP socket, 96 dpi, no key repeat (a key a slow test
+# holds down must not type again). xvfb_start returns once the server
 # answers requests and is still running a moment later (a few attempts), and
 # fails (status 1) if it cannot start.
 # xvfb_launch PROGRAM TITLE_REGEX [ARG...] starts PROGRAM with the ARGs on
@@ -102,7 +103,7 @@ _xvfb_start_once() {
   # The server picks a free display number itself and writes it to fd 3
   # once it accepts connections: no race with other servers starting now.
   fdfile=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "$geometry" -dpi 96 -noreset -nolisten tcp -ac \
+  Xvfb -displayfd 3 -screen 0 "$geometry" -dpi 96 -noreset -nolisten tcp -ac -r \
     3>"$fdfile" >/dev/null 2>&1 &
   XVFB_PID=$!
   trap xvfb_stop EXIT

@@ -16,13 +16,16 @@ fi
 [ -x "$exe" ] || { echo "FAIL: no program at $exe"; exit 1; }
 
 wm=""
+# openbox keeps its log in the user's cache folder: here in one of its own.
+wm_home=$(mktemp -d)
 stop_all() {
   xvfb_stop
   [ -z "$wm" ] || { kill "$wm" 2>/dev/null || true; wait "$wm" 2>/dev/null || true; }
+  rm -rf "$wm_home"
 }
 xvfb_start 1024x768x24
 trap stop_all EXIT
-openbox --sm-disable >/dev/null 2>&1 &
+XDG_CACHE_HOME=$wm_home XDG_CONFIG_HOME=$wm_home openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 for _ in $(seq 1 100); do
   xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break

@@ -53,8 +53,7 @@ echo "ok   the handler's exception is shown in a box titled '$name'"
 # Its text whole, in a screenshot of the box (its X window bears its title);
 # until the box is painted, its text is not drawn.
 python3=$(command -v /usr/bin/python3 python3 | head -1)
-box_window=$(xdo search --onlyvisible --name "^$name\$" | head -1)
-[ -n "$box_window" ] || fail "no X window of the box"
+box_window=$(wine_x_window "^$name\$") || fail "no X window of the box"
 printf '%s\n' "$box" >"$out/box.txt"
 whole=0
 for _ in $(seq 1 50); do

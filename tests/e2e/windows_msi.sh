@@ -227,7 +227,8 @@ done
 [ -n "$box" ] || { kill "$installer"; fail "no message box for $version over $next"; }
 grep -qP "^Static\t.*\tA newer version of \Q$product\E is already installed\. To install this older version, first remove" <<<"$box" ||
   { kill "$installer"; fail "the downgrade's message box reads:"$'\n'"$box"; }
-window=$(timeout 10 xdotool search --onlyvisible --name "$(head -1 <<<"$box" | cut -f8)" | head -1)
+window=$(wine_x_window "$(head -1 <<<"$box" | cut -f8)") ||
+  { kill "$installer"; fail "no X window of the message box"; }
 timeout 10 xdotool windowfocus --sync "$window" key Return
 wait "$installer"
 status=$?

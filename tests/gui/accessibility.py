@@ -108,11 +108,12 @@ def have_tools(*tools):
     return False
 
 
-def start_program(program, processes):
-    """Starts PROGRAM on $DISPLAY with Qt's accessibility on, adding it to PROCESSES."""
+def start_program(program, processes, stderr=None):
+    """Starts PROGRAM on $DISPLAY with Qt's accessibility on, adding it to
+    PROCESSES; its standard error to STDERR (a file) if given."""
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     env.pop("QT_QPA_PLATFORM", None)
-    processes.append(subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL))
+    processes.append(subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stderr=stderr))
 
 
 def stop(processes):

@@ -21,6 +21,7 @@ namespace {
 using vcl_test::ExpectedDpi;
 using vcl_test::HandleOf;
 using vcl_test::kTabCycle;
+using vcl_test::PressTab;
 using vcl_test::ShowForm1;
 
 class FocusScrollTest : public testing::Test {
@@ -37,18 +38,6 @@ class FocusScrollTest : public testing::Test {
     Form1->ClientWidth = 260 * Form1->PixelsPerInch / 96;
     Form1->ClientHeight = 120 * Form1->PixelsPerInch / 96;
     Application->ProcessMessages();
-  }
-
-  // Tab (or Shift+Tab) as the message loop receives it from the keyboard.
-  static void PressTab(bool shift) {
-    BYTE keys[256];
-    GetKeyboardState(keys);
-    keys[VK_SHIFT] = shift ? 0x80 : 0;
-    SetKeyboardState(keys);
-    PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
-    Application->ProcessMessages();
-    keys[VK_SHIFT] = 0;
-    SetKeyboardState(keys);
   }
 
   // The name of the control whose window has the focus.
@@ -84,12 +73,12 @@ TEST_F(FocusScrollTest, TabBringsEachControlFullyIntoView) {
   SetFocus(HandleOf(*Form1->Edit1));
   ASSERT_EQ(FocusedName(), "Edit1");
   for (std::size_t i = 1; i <= kTabCycle.size(); ++i) {
-    PressTab(false);
+    ASSERT_TRUE(PressTab(false)) << "Tab " << i << " moved no focus from " << FocusedName();
     ASSERT_EQ(FocusedName(), kTabCycle[i % kTabCycle.size()]) << "Tab " << i;
     EXPECT_TRUE(FocusedFullyInView()) << "Tab " << i;
   }
   for (std::size_t i = 1; i <= kTabCycle.size(); ++i) {
-    PressTab(true);
+    ASSERT_TRUE(PressTab(true)) << "Shift+Tab " << i << " moved no focus from " << FocusedName();
     ASSERT_EQ(FocusedName(), kTabCycle[(kTabCycle.size() - i) % kTabCycle.size()])
         << "Shift+Tab " << i;
     EXPECT_TRUE(FocusedFullyInView()) << "Shift+Tab " << i;
@@ -101,7 +90,7 @@ TEST_F(FocusScrollTest, ControlLargerThanTheViewShowsItsTopLeftCorner) {
   MakeSmall();
   Form1->Edit7->Width = 400 * Form1->PixelsPerInch / 96;
   SetFocus(HandleOf(*Form1->Edit6));
-  PressTab(false);
+  ASSERT_TRUE(PressTab(false)) << "Tab moved no focus from " << FocusedName();
   ASSERT_EQ(FocusedName(), "Edit7");
   RECT client, shown;
   GetClientRect(FForm, &client);

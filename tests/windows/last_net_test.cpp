@@ -34,9 +34,7 @@ TEST(LastNetTest, EscapedExceptionIsReportedByTheLayer) {
   Application->ProcessMessages();
   ASSERT_TRUE(Form->Input->Focused());
 
-  // Tab as the message loop receives it from the keyboard.
-  PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
-  Application->ProcessMessages();
+  ASSERT_TRUE(vcl_test::PressTab()) << "Tab moved no focus";
   ASSERT_TRUE(throwing->Focused());
   EXPECT_EQ(shown, (std::vector<std::pair<TObject*, std::string>>{{throwing, "entering failed"}}));
 

@@ -52,11 +52,7 @@ class LiveRegionTest : public testing::Test {
   // Pumps messages until the hook has received `count` changes (WinEvents
   // reach an out-of-context hook through this thread's messages).
   static void ReceiveChanges(std::size_t count) {
-    const ULONGLONG deadline = GetTickCount64() + 10000;
-    while (LiveRegionChanges.size() < count && GetTickCount64() < deadline) {
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-      Application->ProcessMessages();
-    }
+    vcl_test::ProcessMessagesUntil([count] { return LiveRegionChanges.size() >= count; });
   }
 
   HWINEVENTHOOK FHook = nullptr;
