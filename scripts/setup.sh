@@ -2,7 +2,8 @@
 # Installs what the build needs from Debian's (or Ubuntu's) packages.
 # Usage: scripts/setup.sh [build] [window] [tests] [windows] [bench] [web] [deb]
 #   build    compiler, CMake, Ninja, the libraries of the console front end
-#            (libxlsxwriter for its workbooks) and help2man for the manual pages
+#            (libxlsxwriter for its workbooks, and zlib, which its pkg-config file names
+#            but its package does not bring) and help2man for the manual pages
 #   window   Qt 6 Widgets and the font of the calculator window
 #   tests    GoogleTest, clang with libFuzzer, Xvfb, AT-SPI and the tools of the window tests;
 #            qt6ct (a platform theme), a headless Wayland compositor (sway) with Qt's
@@ -26,7 +27,7 @@
 set -euo pipefail
 
 declare -A groups=(
-  [build]="g++ cmake ninja-build pkg-config dpkg-dev file libcli11-dev nlohmann-json3-dev libxlsxwriter-dev help2man"
+  [build]="g++ cmake ninja-build pkg-config dpkg-dev file libcli11-dev nlohmann-json3-dev libxlsxwriter-dev zlib1g-dev help2man"
   [window]="qt6-base-dev fonts-freefont-ttf"
   [tests]="libgtest-dev clang clang-format libclang-rt-dev xvfb xauth xdotool xclip x11-utils imagemagick openbox at-spi2-core dbus-daemon python3-gi gir1.2-atspi-2.0 qt6ct qt6-wayland sway wtype wl-clipboard orca procps speech-dispatcher speech-dispatcher-espeak-ng speech-dispatcher-audio-plugins espeak-ng libao4 python3-openpyxl libreoffice-calc-nogui"
   [windows]="g++-mingw-w64-x86-64-posix googletest libz-mingw-w64-dev wine wine64 fonts-liberation xvfb xauth xdotool xclip x11-utils imagemagick python3-pefile wixl msitools liblnk-utils"
