@@ -208,7 +208,7 @@ std::string UsageMessage(const CLI::ParseError& error) {
   std::string text = error.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
       text.rfind("--format", 0) == 0) {
-    text = std::string(Messages::FormatNeedsValue) + ": table, csv, json or xlsx";
+    text = std::string(Messages::FormatNeedsValue) + ": " + std::string(Messages::FormatChoices);
   }
   std::replace(text.begin(), text.end(), '\n', ' ');
   return std::string(ProgramName) + ": " + text + HelpHint;
@@ -301,8 +301,8 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
     options.Format = TFormat::Csv;  // the workbook's cells are the CSV's
     options.Workbook = true;
   } else {
-    err << ProgramName << ": " << Messages::UnknownFormat << " '" << format
-        << "' (choose table, csv, json or xlsx)" << HelpHint << '\n';
+    err << ProgramName << ": " << Messages::UnknownFormat << " '" << format << "' (choose "
+        << Messages::FormatChoices << ')' << HelpHint << '\n';
     return {std::nullopt, esUsage};
   }
   if (options.OutputPath == "-") {
@@ -311,22 +311,23 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   if (const std::optional<lists::TEncoding> known = lists::EncodingByName(encoding)) {
     options.Encoding = *known;
   } else {
-    err << ProgramName << ": unknown encoding '" << encoding << "' (choose utf-8 or windows-1251)"
-        << HelpHint << '\n';
+    err << ProgramName << ": "
+        << Messages::With(Messages::UnknownEncoding, {{"encoding", encoding}}) << HelpHint << '\n';
     return {std::nullopt, esUsage};
   }
   if (app.count("--column") != 0) {
     options.Column = column;
     if (options.Numbers.size() > 1) {
-      err << ProgramName << ": --column reads one list, from a file or standard input, not "
-          << options.Numbers.size() << " files" << HelpHint << '\n';
+      err << ProgramName << ": "
+          << Messages::With(Messages::ColumnReadsOneList,
+                            {{"count", std::to_string(options.Numbers.size())}})
+          << HelpHint << '\n';
       return {std::nullopt, esUsage};
     }
   }
   if (app.count("--delimiter") != 0) {
     if (!options.Column) {
-      err << ProgramName << ": option '--delimiter' is for a list read with --column" << HelpHint
-          << '\n';
+      err << ProgramName << ": " << Messages::DelimiterWithoutColumn << HelpHint << '\n';
       return {std::nullopt, esUsage};
     }
     if (delimiter == "," || delimiter == ";") {
@@ -334,8 +335,9 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
     } else if (delimiter == "\t" || delimiter == "tab") {
       options.Delimiter = '\t';
     } else {
-      err << ProgramName << ": unknown delimiter '" << delimiter << "' (choose ',', ';' or tab)"
-          << HelpHint << '\n';
+      err << ProgramName << ": "
+          << Messages::With(Messages::UnknownDelimiter, {{"delimiter", delimiter}}) << HelpHint
+          << '\n';
       return {std::nullopt, esUsage};
     }
   }
@@ -348,9 +350,7 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
       std::string quoted(printers::MaxEscapedLength(options.Code.size()), '\0');
       quoted.resize(static_cast<std::size_t>(
           printers::WriteQuotedForTerminal(quoted.data(), options.Code) - quoted.data()));
-      err << ProgramName << ": cannot read " << quoted
-          << " as a code (hexadecimal bytes, the 8-digit key, high.low or a decimal of up to 10 "
-             "digits)"
+      err << ProgramName << ": " << Messages::With(Messages::UnreadableCode, {{"code", quoted}})
           << HelpHint << '\n';
       return {std::nullopt, esUsage};
     }
