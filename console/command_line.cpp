@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -29,11 +30,14 @@ constexpr const char* Description =
     "numbers, as the calculator window shows them: the 32-bit key and its output\n"
     "formats, each as hexadecimal bytes and as a decimal \"high.low\" pair.";
 
-// "DS1990, Wg26, ...": the names of the formats, in their order.
-std::string FormatNames() {
+// "DS1990, Wg26, ...": the names of the formats that keep at least minBits
+// of the key, in their order.
+std::string FormatNames(unsigned minBits = 0) {
   std::string names;
   for (const TKeyFormat& format : KeyFormats) {
-    names += (names.empty() ? "" : ", ") + std::string(format.Name());
+    if (format.Bits >= minBits) {
+      names += (names.empty() ? "" : ", ") + std::string(format.Name());
+    }
   }
   return names;
 }
@@ -79,7 +83,7 @@ Output formats:
   csv    RFC 4180, CR LF line ends, a header row, then one row per number:
 )";
 
-constexpr std::string_view FooterEnd = R"(  json   JSON Lines, one object per number:
+constexpr std::string_view FooterMiddle = R"(  json   JSON Lines, one object per number:
          {"number":..., "status":"", "key":"95E93ED2", "codes":[{"title":
          "DS1990 mode:", "bits":32, "hex":"95.E9.3E.D2", "dec":"38377.16082"},
          ...]}; an incorrect number has only "number" and "status".
@@ -136,10 +140,9 @@ Shared codes:
     1,000 flats    2.9% (0.012%)
     5,000 flats    53% (0.29%)
     10,000 flats   95% (1.2%)
-  What to do: where the controller allows it, use a format that keeps the
-  whole key (DS1990, Wg34, Wg37, Wg40, Wg42); otherwise enrol one of the two
-  residents by another number.
+)";
 
+constexpr std::string_view FooterEnd = R"(
 Finding a code:
   With --find CODE each number that gives CODE is listed, with the format and
   column it matched (json: number, lines, matched: [{format, column, code}]).
@@ -189,6 +192,13 @@ std::string Footer() {
          Filled("number,status,key, then \"<format> hex\",\"<format> dec\" for " + FormatNames() +
                     ". The number is echoed byte for byte.",
                 "         ") +
+         std::string(FooterMiddle) +
+         Filled(
+             "What to do: where the controller allows it, use a format that keeps the whole "
+             "key (" +
+                 FormatNames(std::numeric_limits<decltype(TDerivedKey::Key)>::digits) +
+                 "); otherwise enrol one of the two residents by another number.",
+             "  ") +
          std::string(FooterEnd);
 }
 
