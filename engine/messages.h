@@ -59,6 +59,12 @@ inline constexpr std::string_view CannotMakeScratchFile =
     "cannot make a scratch file for the workbook";
 inline constexpr std::string_view CannotReadWorkbookBack = "cannot read the workbook back";
 inline constexpr std::string_view OutOfMemory = "out of memory";
+// The workbook writer's, the console's cause of a write failure and the
+// page's: then ": " and the writer's own words for what went wrong.
+inline constexpr std::string_view CannotStartWorkbook = "cannot start the workbook";
+inline constexpr std::string_view CannotAddSheet = "cannot add a sheet to the workbook";
+inline constexpr std::string_view CannotWriteCell = "cannot write a cell of row {row}";
+inline constexpr std::string_view CannotWriteWorkbook = "cannot write the workbook";
 inline constexpr std::string_view WorkbookNotForTerminal =
     "a workbook is not for a terminal: write it with -o FILE, or redirect the output";
 // Input that is not UTF-8 for a workbook: a line of numbers, a number, or a
