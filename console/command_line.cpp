@@ -218,7 +218,7 @@ std::string UsageMessage(const CLI::ParseError& error) {
   std::string text = error.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
       text.rfind("--format", 0) == 0) {
-    text = std::string(Messages::FormatNeedsValue) + ": " + std::string(Messages::FormatChoices);
+    text = Messages::With(Messages::FormatNeedsValue, {{"choices", Messages::FormatChoices}});
   }
   std::replace(text.begin(), text.end(), '\n', ' ');
   return std::string(ProgramName) + ": " + text + HelpHint;
@@ -296,8 +296,9 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   // The extras are the unknown options, and "--" itself once it was used.
   for (const std::string& extra : app.remaining()) {
     if (extra != "--") {
-      err << ProgramName << ": " << Messages::UnknownOption << " '" << OptionName(extra) << "'"
-          << HelpHint << '\n';
+      err << ProgramName << ": "
+          << Messages::With(Messages::UnknownOption, {{"option", OptionName(extra)}}) << HelpHint
+          << '\n';
       return {std::nullopt, esUsage};
     }
   }
@@ -311,8 +312,10 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
     options.Format = TFormat::Csv;  // the workbook's cells are the CSV's
     options.Workbook = true;
   } else {
-    err << ProgramName << ": " << Messages::UnknownFormat << " '" << format << "' (choose "
-        << Messages::FormatChoices << ')' << HelpHint << '\n';
+    err << ProgramName << ": "
+        << Messages::With(Messages::UnknownFormat,
+                          {{"format", format}, {"choices", Messages::FormatChoices}})
+        << HelpHint << '\n';
     return {std::nullopt, esUsage};
   }
   if (options.OutputPath == "-") {

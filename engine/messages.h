@@ -76,11 +76,10 @@ inline constexpr std::string_view InputNotUtf8 =
     "the input is not UTF-8: for a workbook, name its encoding, e.g. --encoding windows-1251";
 inline constexpr std::string_view ListNotUtf8 =
     "the list is not UTF-8: for a workbook, name its encoding, e.g. --encoding windows-1251";
-// Usage errors: then " '<option>'", " '<format>' (choose ...)" and ": <choices>".
-inline constexpr std::string_view UnknownOption = "unknown option";
-inline constexpr std::string_view UnknownFormat = "unknown format";
-inline constexpr std::string_view FormatNeedsValue = "option '--format' needs a value";
-// The output formats' names, as the two above list them.
+// Usage errors; {choices} is the output formats' names, FormatChoices.
+inline constexpr std::string_view UnknownOption = "unknown option '{option}'";
+inline constexpr std::string_view UnknownFormat = "unknown format '{format}' (choose {choices})";
+inline constexpr std::string_view FormatNeedsValue = "option '--format' needs a value: {choices}";
 inline constexpr std::string_view FormatChoices = "table, csv, json or xlsx";
 inline constexpr std::string_view UnknownEncoding =
     "unknown encoding '{encoding}' (choose utf-8 or windows-1251)";
