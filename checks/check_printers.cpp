@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "keycode.h"
+#include "messages.h"
 #include "text_escape.h"
 
 namespace keycode::checks {
@@ -92,10 +93,16 @@ std::string ReportCode(const TReport& report) {
   return text;
 }
 
+// The table's column of problems' names: the longest and two blanks.
+constexpr std::size_t ProblemWidth =
+    std::max({Messages::ProblemIncorrect.size(), Messages::ProblemRepeat.size(),
+              Messages::ProblemShared.size(), Messages::ProblemSameKey.size()}) +
+    2;
+
 void AppendTableReport(std::string& out, TLineKind kind, const TReport& report) {
   const std::string_view name = ProblemName(report.Problem);
   out += name;
-  out.append(11 - name.size(), ' ');  // the longest name and two blanks
+  out.append(ProblemWidth - name.size(), ' ');
   switch (report.Problem) {
     case TProblem::Incorrect:
     case TProblem::Repeat:
@@ -117,9 +124,8 @@ void AppendTableReport(std::string& out, TLineKind kind, const TReport& report) 
       break;
     case TProblem::SameKey:
       AppendLines(out, kind, report.Lines);
-      out += ": with jumpers 4 and 5 both set every key is ";
-      AppendCode(out, report);
-      out += ", so every number shares every code";
+      out += ": ";
+      out += Messages::With(Messages::SameKeyReport, {{"key", ReportCode(report)}});
       break;
   }
   out += '\n';
@@ -131,7 +137,7 @@ std::string Counted(std::uint64_t count, std::string_view one, std::string_view 
 
 void AppendTableSummary(std::string& out, const std::vector<TReport>& reports,
                         std::uint64_t count) {
-  out += Counted(count, "number", "numbers") + ':';
+  out += Counted(count, Messages::SummaryNumber, Messages::SummaryNumbers) + ':';
   const auto kinds = [&reports](TProblem problem) {
     return static_cast<std::size_t>(
         std::count_if(reports.begin(), reports.end(),
@@ -139,19 +145,19 @@ void AppendTableSummary(std::string& out, const std::vector<TReport>& reports,
   };
   std::vector<std::string> parts;
   if (const std::size_t n = kinds(TProblem::Incorrect)) {
-    parts.push_back(Counted(n, "incorrect", "incorrect"));
+    parts.push_back(Counted(n, Messages::SummaryIncorrect, Messages::SummaryIncorrects));
   }
   if (const std::size_t n = kinds(TProblem::Repeat)) {
-    parts.push_back(Counted(n, "repeat", "repeats"));
+    parts.push_back(Counted(n, Messages::SummaryRepeat, Messages::SummaryRepeats));
   }
   if (const std::size_t n = kinds(TProblem::Shared)) {
-    parts.push_back(Counted(n, "shared code", "shared codes"));
+    parts.push_back(Counted(n, Messages::SummarySharedCode, Messages::SummarySharedCodes));
   }
   if (kinds(TProblem::SameKey) != 0) {
-    parts.emplace_back("every key the same");
+    parts.emplace_back(Messages::SummarySameKey);
   }
   if (parts.empty()) {
-    parts.emplace_back("no problem");
+    parts.emplace_back(Messages::SummaryNoProblem);
   }
   for (std::size_t i = 0; i < parts.size(); ++i) {
     out += (i == 0 ? " " : ", ") + parts[i];
@@ -218,15 +224,15 @@ constexpr std::size_t TitleWidth = [] {
 std::string_view ProblemName(TProblem problem) noexcept {
   switch (problem) {
     case TProblem::Incorrect:
-      return "incorrect";
+      return Messages::ProblemIncorrect;
     case TProblem::Repeat:
-      return "repeat";
+      return Messages::ProblemRepeat;
     case TProblem::Shared:
-      return "shared";
+      return Messages::ProblemShared;
     case TProblem::SameKey:
       break;
   }
-  return "same key";
+  return Messages::ProblemSameKey;
 }
 
 std::vector<std::string> ReportHeader(TLineKind kind) {
@@ -331,9 +337,9 @@ std::string TFoundPrinter::Print(std::uint64_t line, std::string_view number,
 
 std::string TFoundPrinter::Footer(bool found, std::string_view code) const {
   if (found || format_ != TFormat::Table) return {};
-  std::string text = "No number in the list gives the code ";
-  AppendQuoted(text, code);
-  return text + ".\n";
+  std::string quoted;
+  AppendQuoted(quoted, code);
+  return Messages::With(Messages::CodeNotFound, {{"code", quoted}}) + '\n';
 }
 
 }  // namespace keycode::checks

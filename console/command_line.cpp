@@ -1,6 +1,7 @@
 #include "command_line.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -29,11 +30,14 @@ constexpr const char* Description =
     "numbers, as the calculator window shows them: the 32-bit key and its output\n"
     "formats, each as hexadecimal bytes and as a decimal \"high.low\" pair.";
 
-// "DS1990, Wg26, ...": the names of the formats, in their order.
-std::string FormatNames() {
+// "DS1990, Wg26, ...": the names of the formats that keep at least minBits
+// of the key, in their order.
+std::string FormatNames(unsigned minBits = 0) {
   std::string names;
   for (const TKeyFormat& format : KeyFormats) {
-    names += (names.empty() ? "" : ", ") + std::string(format.Name());
+    if (format.Bits >= minBits) {
+      names += (names.empty() ? "" : ", ") + std::string(format.Name());
+    }
   }
   return names;
 }
@@ -79,7 +83,7 @@ Output formats:
   csv    RFC 4180, CR LF line ends, a header row, then one row per number:
 )";
 
-constexpr std::string_view FooterEnd = R"(  json   JSON Lines, one object per number:
+constexpr std::string_view FooterMiddle = R"(  json   JSON Lines, one object per number:
          {"number":..., "status":"", "key":"95E93ED2", "codes":[{"title":
          "DS1990 mode:", "bits":32, "hex":"95.E9.3E.D2", "dec":"38377.16082"},
          ...]}; an incorrect number has only "number" and "status".
@@ -136,10 +140,9 @@ Shared codes:
     1,000 flats    2.9% (0.012%)
     5,000 flats    53% (0.29%)
     10,000 flats   95% (1.2%)
-  What to do: where the controller allows it, use a format that keeps the
-  whole key (DS1990, Wg34, Wg37, Wg40, Wg42); otherwise enrol one of the two
-  residents by another number.
+)";
 
+constexpr std::string_view FooterEnd = R"(
 Finding a code:
   With --find CODE each number that gives CODE is listed, with the format and
   column it matched (json: number, lines, matched: [{format, column, code}]).
@@ -189,6 +192,13 @@ std::string Footer() {
          Filled("number,status,key, then \"<format> hex\",\"<format> dec\" for " + FormatNames() +
                     ". The number is echoed byte for byte.",
                 "         ") +
+         std::string(FooterMiddle) +
+         Filled(
+             "What to do: where the controller allows it, use a format that keeps the whole "
+             "key (" +
+                 FormatNames(std::numeric_limits<decltype(TDerivedKey::Key)>::digits) +
+                 "); otherwise enrol one of the two residents by another number.",
+             "  ") +
          std::string(FooterEnd);
 }
 
@@ -208,7 +218,7 @@ std::string UsageMessage(const CLI::ParseError& error) {
   std::string text = error.what();
   if (dynamic_cast<const CLI::ArgumentMismatch*>(&error) != nullptr &&
       text.rfind("--format", 0) == 0) {
-    text = std::string(Messages::FormatNeedsValue) + ": table, csv, json or xlsx";
+    text = Messages::With(Messages::FormatNeedsValue, {{"choices", Messages::FormatChoices}});
   }
   std::replace(text.begin(), text.end(), '\n', ' ');
   return std::string(ProgramName) + ": " + text + HelpHint;
@@ -286,8 +296,9 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   // The extras are the unknown options, and "--" itself once it was used.
   for (const std::string& extra : app.remaining()) {
     if (extra != "--") {
-      err << ProgramName << ": " << Messages::UnknownOption << " '" << OptionName(extra) << "'"
-          << HelpHint << '\n';
+      err << ProgramName << ": "
+          << Messages::With(Messages::UnknownOption, {{"option", OptionName(extra)}}) << HelpHint
+          << '\n';
       return {std::nullopt, esUsage};
     }
   }
@@ -301,8 +312,10 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
     options.Format = TFormat::Csv;  // the workbook's cells are the CSV's
     options.Workbook = true;
   } else {
-    err << ProgramName << ": " << Messages::UnknownFormat << " '" << format
-        << "' (choose table, csv, json or xlsx)" << HelpHint << '\n';
+    err << ProgramName << ": "
+        << Messages::With(Messages::UnknownFormat,
+                          {{"format", format}, {"choices", Messages::FormatChoices}})
+        << HelpHint << '\n';
     return {std::nullopt, esUsage};
   }
   if (options.OutputPath == "-") {
@@ -311,22 +324,23 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
   if (const std::optional<lists::TEncoding> known = lists::EncodingByName(encoding)) {
     options.Encoding = *known;
   } else {
-    err << ProgramName << ": unknown encoding '" << encoding << "' (choose utf-8 or windows-1251)"
-        << HelpHint << '\n';
+    err << ProgramName << ": "
+        << Messages::With(Messages::UnknownEncoding, {{"encoding", encoding}}) << HelpHint << '\n';
     return {std::nullopt, esUsage};
   }
   if (app.count("--column") != 0) {
     options.Column = column;
     if (options.Numbers.size() > 1) {
-      err << ProgramName << ": --column reads one list, from a file or standard input, not "
-          << options.Numbers.size() << " files" << HelpHint << '\n';
+      err << ProgramName << ": "
+          << Messages::With(Messages::ColumnReadsOneList,
+                            {{"count", std::to_string(options.Numbers.size())}})
+          << HelpHint << '\n';
       return {std::nullopt, esUsage};
     }
   }
   if (app.count("--delimiter") != 0) {
     if (!options.Column) {
-      err << ProgramName << ": option '--delimiter' is for a list read with --column" << HelpHint
-          << '\n';
+      err << ProgramName << ": " << Messages::DelimiterWithoutColumn << HelpHint << '\n';
       return {std::nullopt, esUsage};
     }
     if (delimiter == "," || delimiter == ";") {
@@ -334,8 +348,9 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
     } else if (delimiter == "\t" || delimiter == "tab") {
       options.Delimiter = '\t';
     } else {
-      err << ProgramName << ": unknown delimiter '" << delimiter << "' (choose ',', ';' or tab)"
-          << HelpHint << '\n';
+      err << ProgramName << ": "
+          << Messages::With(Messages::UnknownDelimiter, {{"delimiter", delimiter}}) << HelpHint
+          << '\n';
       return {std::nullopt, esUsage};
     }
   }
@@ -348,9 +363,7 @@ TParsed ParseCommandLine(int argc, const char* const* argv, std::ostream& out, s
       std::string quoted(printers::MaxEscapedLength(options.Code.size()), '\0');
       quoted.resize(static_cast<std::size_t>(
           printers::WriteQuotedForTerminal(quoted.data(), options.Code) - quoted.data()));
-      err << ProgramName << ": cannot read " << quoted
-          << " as a code (hexadecimal bytes, the 8-digit key, high.low or a decimal of up to 10 "
-             "digits)"
+      err << ProgramName << ": " << Messages::With(Messages::UnreadableCode, {{"code", quoted}})
           << HelpHint << '\n';
       return {std::nullopt, esUsage};
     }

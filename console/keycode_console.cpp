@@ -71,9 +71,7 @@ std::string WithReason(std::string what, std::string_view reason) {
 }
 
 std::string NotUtf8Message(std::size_t line) {
-  return "line " + std::to_string(line) +
-         " of the input is not UTF-8: for a workbook, name its encoding, e.g. --encoding "
-         "windows-1251";
+  return Messages::With(Messages::InputLineNotUtf8, {{"line", std::to_string(line)}});
 }
 
 // What a workbook's cell gets for a text of the input.
@@ -166,13 +164,15 @@ TList ReadList(const TOptions& options, std::istream& in) {
     errno = 0;
     std::ifstream file(PathFromUtf8(name), std::ios::binary);
     if (!file) {
-      throw TStop{esIncomplete,
-                  WithReason("cannot read the list '" + name + "'", ErrnoText(errno))};
+      throw TStop{
+          esIncomplete,
+          WithReason(Messages::With(Messages::CannotReadList, {{"file", name}}), ErrnoText(errno))};
     }
     list.Text = ReadAll(file);
     if (file.bad()) {
-      throw TStop{esIncomplete,
-                  WithReason("cannot read the list '" + name + "'", ErrnoText(errno))};
+      throw TStop{
+          esIncomplete,
+          WithReason(Messages::With(Messages::CannotReadList, {{"file", name}}), ErrnoText(errno))};
     }
   }
   try {
@@ -185,9 +185,7 @@ TList ReadList(const TOptions& options, std::istream& in) {
     throw TStop{esIncomplete, unclosed.what()};
   }
   if (options.Workbook && options.Encoding == lists::TEncoding::Utf8 && !lists::IsUtf8(list.Text)) {
-    throw TStop{esUsage,
-                "the list is not UTF-8: for a workbook, name its encoding, e.g. "
-                "--encoding windows-1251"};
+    throw TStop{esUsage, std::string(Messages::ListNotUtf8)};
   }
   return list;
 }
@@ -329,9 +327,7 @@ class TListTask {
   std::string_view Utf8(std::string_view number) {
     if (options_.Encoding == lists::TEncoding::Utf8) {
       if (book_ != nullptr && !lists::IsUtf8(number)) {
-        throw TStop{esUsage,
-                    "the input is not UTF-8: for a workbook, name its encoding, e.g. "
-                    "--encoding windows-1251"};
+        throw TStop{esUsage, std::string(Messages::InputNotUtf8)};
       }
       return number;
     }
@@ -554,7 +550,8 @@ void CopyFile(const fs::path& path, std::ostream& out) {
     out.write(chunk.data(), file.gcount());
   }
   if (file.bad()) {
-    throw TWorkbookError(WithReason("cannot read the workbook back", ErrnoText(errno)));
+    throw TWorkbookError(
+        WithReason(std::string(Messages::CannotReadWorkbookBack), ErrnoText(errno)));
   }
 }
 
@@ -651,7 +648,8 @@ class TRun {
 
   std::string WriteFailure(std::string_view reason) const {
     return WithReason(options_.OutputPath.empty() ? std::string(Messages::CannotWriteOutput)
-                                                  : "cannot write '" + options_.OutputPath + "'",
+                                                  : Messages::With(Messages::CannotWriteFile,
+                                                                   {{"file", options_.OutputPath}}),
                       reason);
   }
 
@@ -677,7 +675,7 @@ class TRun {
         output.Deliver();
         const std::error_code code = failure.code();
         throw TStop{esIncomplete,
-                    WithReason("cannot read the input",
+                    WithReason(std::string(Messages::CannotReadInput),
                                code.category() == std::iostream_category() ? "" : code.message())};
       }
       if (written && !output.Failed()) {
@@ -733,7 +731,7 @@ class TRun {
       try {
         scratch.emplace();
       } catch (const fs::filesystem_error& error) {
-        throw TStop{esIncomplete, WithReason("cannot make a scratch file for the workbook",
+        throw TStop{esIncomplete, WithReason(std::string(Messages::CannotMakeScratchFile),
                                              error.code().message())};
       }
     }
@@ -823,8 +821,7 @@ int RunConsole(int argc, const char* const* argv, std::istream& in, std::ostream
     }
     const TOptions& options = *parsed.Options;
     if (options.Workbook && options.OutputPath.empty() && outIsTerminal) {
-      err << ProgramName
-          << ": a workbook is not for a terminal: write it with -o FILE, or redirect the output\n";
+      err << ProgramName << ": " << Messages::WorkbookNotForTerminal << '\n';
       return esUsage;
     }
     try {

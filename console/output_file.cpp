@@ -15,6 +15,8 @@
 #include <unistd.h>
 #endif
 
+#include "messages.h"
+
 namespace keycode::console {
 namespace {
 
@@ -51,7 +53,7 @@ void Sync([[maybe_unused]] const fs::path& path) {
     if (descriptor >= 0) {
       close(descriptor);
     }
-    Fail("cannot write", path, error);
+    Fail(std::string(Messages::CannotWrite), path, error);
   }
   close(descriptor);
 #endif
@@ -102,7 +104,7 @@ std::string NarrowPath(const fs::path& path) {
       return text;
     }
   }
-  Fail("cannot name for the workbook writer", path, EILSEQ);
+  Fail(std::string(Messages::CannotNameForWorkbookWriter), path, EILSEQ);
 #else
   return path.string();
 #endif
@@ -121,7 +123,7 @@ fs::path CreateUniqueFile(const fs::path& folder, const std::string& stem,
       return path;
     }
     if (errno != EEXIST || attempt == 100) {
-      Fail("cannot write", folder / PathFromUtf8(stem + extension), errno);
+      Fail(std::string(Messages::CannotWrite), folder / PathFromUtf8(stem + extension), errno);
     }
   }
 }
@@ -135,7 +137,7 @@ TOutputFile::TOutputFile(const fs::path& path) : path_(path) {
   const fs::file_status target = fs::status(path_, error);
   if (fs::exists(target) && !fs::is_regular_file(target)) {
     if (fs::is_directory(target)) {
-      Fail("cannot write", path_, EISDIR);
+      Fail(std::string(Messages::CannotWrite), path_, EISDIR);
     }
     writePath_ = path_;
     return;

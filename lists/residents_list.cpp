@@ -4,6 +4,9 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <string>
+
+#include "messages.h"
 
 namespace keycode::lists {
 namespace {
@@ -38,8 +41,8 @@ std::string HeaderNames(const std::vector<std::string>& header) {
 }  // namespace
 
 TUnclosedQuote::TUnclosedQuote(std::size_t line)
-    : std::runtime_error("the quote opened on line " + std::to_string(line) +
-                         " of the list is never closed"),
+    : std::runtime_error(
+          Messages::With(Messages::QuoteNeverClosed, {{"line", std::to_string(line)}})),
       line_(line) {}
 
 char DetectDelimiter(std::string_view headerLine) noexcept {
@@ -151,14 +154,16 @@ std::size_t FindColumn(const std::vector<std::string>& header, const TColumnChoi
   const bool named = std::any_of(header.begin(), header.end(),
                                  [](const std::string& name) { return !Trimmed(name).empty(); });
   if (!named) {
-    throw TBadColumn("the list's header row (its first line) is empty: no column " +
-                     (choice.Number ? std::to_string(*choice.Number) : '"' + choice.Name + '"'));
+    throw TBadColumn(Messages::With(
+        Messages::HeaderEmpty,
+        {{"column", choice.Number ? std::to_string(*choice.Number) : '"' + choice.Name + '"'}}));
   }
   if (choice.Number) {
     if (*choice.Number == 0 || *choice.Number > header.size()) {
-      throw TBadColumn("no column " + choice.Name + ": the list has " +
-                       std::to_string(header.size()) + " (" + HeaderNames(header) +
-                       "), numbered from 1");
+      throw TBadColumn(
+          Messages::With(Messages::NoColumnNumber, {{"column", choice.Name},
+                                                    {"count", std::to_string(header.size())},
+                                                    {"names", HeaderNames(header)}}));
     }
     return *choice.Number - 1;
   }
@@ -168,8 +173,8 @@ std::size_t FindColumn(const std::vector<std::string>& header, const TColumnChoi
       return column;
     }
   }
-  throw TBadColumn("no column \"" + choice.Name + "\" in the list's header: it has " +
-                   HeaderNames(header));
+  throw TBadColumn(Messages::With(Messages::NoColumnNamed,
+                                  {{"column", choice.Name}, {"names", HeaderNames(header)}}));
 }
 
 }  // namespace keycode::lists

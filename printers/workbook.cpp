@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+
+#include "messages.h"
 
 namespace keycode::printers {
 namespace {
@@ -47,7 +50,7 @@ TWorkbook::TWorkbook(const std::string& path, std::vector<std::string> header,
   options.use_zip64 = LXW_TRUE;  // a million rows and more make a large sheet
   state_->Book = workbook_new_opt(path.c_str(), &options);
   if (state_->Book == nullptr) {
-    throw TWorkbookError("cannot start the workbook");
+    throw TWorkbookError(std::string(Messages::CannotStartWorkbook));
   }
   state_->Bold = workbook_add_format(state_->Book);
   format_set_bold(state_->Bold);
@@ -68,7 +71,7 @@ void TWorkbook::AddSheet() {
       (state_->Sheets.empty() ? std::string() : " " + std::to_string(state_->Sheets.size() + 1));
   lxw_worksheet* const sheet = workbook_add_worksheet(state_->Book, name.c_str());
   if (sheet == nullptr) {
-    throw TWorkbookError("cannot add a sheet to the workbook");
+    throw TWorkbookError(std::string(Messages::CannotAddSheet));
   }
   state_->Sheets.push_back(sheet);
   worksheet_freeze_panes(sheet, 1, 0);
@@ -99,7 +102,8 @@ void TWorkbook::Write(std::size_t column, std::string_view text, bool header) {
       state_->Sheets.back(), static_cast<lxw_row_t>(state_->Row), static_cast<lxw_col_t>(column),
       state_->Cell.c_str(), header ? state_->Bold : nullptr);
   if (error != LXW_NO_ERROR) {
-    Fail("cannot write a cell of row " + std::to_string(state_->Row + 1), error);
+    Fail(Messages::With(Messages::CannotWriteCell, {{"row", std::to_string(state_->Row + 1)}}),
+         error);
   }
 }
 
@@ -124,7 +128,7 @@ void TWorkbook::Close() {
   state_->Book = nullptr;
   const lxw_error error = workbook_close(book);
   if (error != LXW_NO_ERROR) {
-    Fail("cannot write the workbook", error);
+    Fail(Messages::CannotWriteWorkbook, error);
   }
 }
 

@@ -177,7 +177,6 @@ function buildTableHead(titles) {
 // The batch's table: a row per line, its text, then its codes or its status
 // across the codes' columns (two for each of the formats).
 function showBatch(engine, formats) {
-  const { tableShowsFirst } = engine.messages;
   const lines = batchLines();
   const bits = switches();
   const trs = lines.slice(0, TableLimit).map((line) => {
@@ -196,7 +195,7 @@ function showBatch(engine, formats) {
   byId('results').tBodies[0].replaceChildren(...trs);
   byId('table-box').hidden = lines.length === 0;
   byId('batch-note').textContent = lines.length > TableLimit
-    ? tableShowsFirst.replace('{shown}', TableLimit).replace('{total}', lines.length)
+    ? fill(engine.messages.tableShowsFirst, { shown: TableLimit, total: lines.length })
     : '';
 }
 
@@ -212,28 +211,28 @@ function save(blob, name) {
   setTimeout(() => URL.revokeObjectURL(link.href), 60000);
 }
 
+// A text of the engine's message table with each {name} in it replaced by
+// values[name] (a name values has not stays as it is).
+function fill(text, values) {
+  return text.replace(/\{(\w+)\}/g, (part, name) => (name in values ? String(values[name]) : part));
+}
+
 // Puts text into a polite live region, once: a screen reader hears each new
 // text once, and nothing when it is the same again.
 function announce(region, text) {
   if (region.textContent !== text) region.textContent = text;
 }
 
-const count = (n, one, many) => `${n} ${n === 1 ? one : many}`;
-
-// How the report names each problem of the engine's check.
-const ProblemNames = {
-  incorrect: 'Incorrect number', repeat: 'Repeat', shared: 'Shared code', 'same key': 'Same key',
-};
 // The find field waits this long after the last key before it searches, so
 // that a screen reader hears the result once, not at every keystroke.
 const FindDelay = 700;
 
 // The check report of the list (the engine's): a row per problem with its
 // rows, and its summary in a polite live region, said once as it appears.
-function showReport(result) {
+function showReport(result, messages) {
   const trs = result.problems.map((problem) => {
     const tr = element('tr');
-    tr.append(element('td', '', ProblemNames[problem.problem] ?? problem.problem),
+    tr.append(element('td', '', messages[`problem ${problem.problem}`] ?? problem.problem),
       element('td', '', problem.format ?? ''), element('td', '', problem.code ?? problem.key ?? ''),
       element('td', '', problem.number ?? (problem.numbers ?? []).join(', ')),
       element('td', '', problem.lines.join(', ')));
@@ -246,7 +245,7 @@ function showReport(result) {
 
 // The rows whose number gives the code in the find field (the engine's
 // search), and what was found in a polite live region.
-function showFound(result) {
+function showFound(result, messages) {
   const box = byId('find-box');
   box.hidden = true;
   if (result === null) {
@@ -254,8 +253,7 @@ function showFound(result) {
     return;
   }
   if (result.unreadable) {
-    announce(byId('find-result'), 'This is not a code: write it as hexadecimal bytes (E9.3E.D2), '
-      + 'the 8-digit key, high.low (233.16082) or a decimal of up to 10 digits.');
+    announce(byId('find-result'), messages.codeUnreadable);
     return;
   }
   const trs = result.rows.map((row) => {
@@ -268,14 +266,15 @@ function showFound(result) {
   byId('find-table').tBodies[0].replaceChildren(...trs);
   box.hidden = trs.length === 0;
   const rows = result.rows.flatMap((row) => row.lines);
-  announce(byId('find-result'), rows.length === 0 ? 'No row has this code.'
-    : `${rows.length === 1 ? 'Row' : 'Rows'} ${rows.join(', ')} ${rows.length === 1 ? 'has' : 'have'} this code.`);
+  announce(byId('find-result'), rows.length === 0 ? messages.noRowHasCode
+    : fill(rows.length === 1 ? messages.rowHasCode : messages.rowsHaveCode, { rows: rows.join(', ') }));
 }
 
 // The residents' list: a file chosen with the picker or dropped on its zone
 // is read by the engine (nothing of it leaves the browser); once its number
 // column is chosen, the list's check, the code finder and its workbook.
 function bindList(engine) {
+  const { messages } = engine;
   const picker = byId('list-file');
   const zone = byId('drop-zone');
   const note = byId('list-note');
@@ -292,7 +291,7 @@ function bindList(engine) {
     clearTimeout(findTimer);
     const at = chosen();
     const code = findField.value.trim();
-    showFound(at === null || code === '' ? null : engine.findInList(at, switches(), code));
+    showFound(at === null || code === '' ? null : engine.findInList(at, switches(), code), messages);
   };
 
   const check = () => {
@@ -300,24 +299,25 @@ function bindList(engine) {
     byId('check').hidden = at === null;
     xlsx.disabled = at === null;
     if (at === null) return;
-    showReport(engine.checkList(at, switches()));
+    showReport(engine.checkList(at, switches()), messages);
     find();
   };
 
   async function open(file) {
     const bytes = new Uint8Array(await file.arrayBuffer());
     const info = engine.readList(bytes);
-    if (!info.error && info.header.length === 0) info.error = 'the file is empty';
+    if (!info.error && info.header.length === 0) info.error = messages.listEmpty;
     byId('list-actions').hidden = Boolean(info.error);
     note.classList.toggle('error', Boolean(info.error));
     if (info.error) {
       list = null;
-      note.textContent = `${file.name}: ${info.error}`;
+      note.textContent = fill(messages.listUnread, { file: file.name, error: info.error });
       check();
       return;
     }
     list = { name: file.name, bytes };
-    note.textContent = `${file.name}: ${count(info.rows, 'row', 'rows')}, ${info.encoding}`;
+    note.textContent = fill(info.rows === 1 ? messages.listReadOneRow : messages.listReadRows,
+      { file: file.name, rows: info.rows, encoding: info.encoding });
     const placeholder = element('option', '', 'Choose the column of numbers');
     placeholder.value = '';
     column.replaceChildren(placeholder, ...info.header.map((name, at) => {
@@ -364,12 +364,12 @@ function bindList(engine) {
     if (at === null) return;
     const { name, bytes } = list;
     xlsxNote.classList.remove('error');
-    xlsxNote.textContent = 'Writing the spreadsheet…';
+    xlsxNote.textContent = messages.writingWorkbook;
     let result;
     try {
       result = (await loadWorkbookWriter()).workbook(bytes, at, switches());
     } catch (error) {
-      result = { error: `The spreadsheet could not be written: ${error.message ?? error}` };
+      result = { error: fill(messages.workbookNotWritten, { error: error.message ?? error }) };
     }
     xlsxNote.classList.toggle('error', Boolean(result.error));
     if (result.error) {
@@ -379,7 +379,7 @@ function bindList(engine) {
     const saved = `${name.replace(/\.[^.]*$/, '')}-codes.xlsx`;
     save(new Blob([result.bytes], {
       type: 'application/vnd.openxmlformats-officedocument.spreadsheetml.sheet' }), saved);
-    xlsxNote.textContent = `Saved ${saved}`;
+    xlsxNote.textContent = fill(messages.workbookSaved, { file: saved });
   });
 }
 
@@ -436,6 +436,7 @@ function start(engine) {
   document.body.dataset.engine = 'ready';
 }
 
+// Without the engine there is no message table: this one text is the page's.
 loadEngine().then(start, (error) => {
   byId('status').textContent = `The calculator could not start: ${error}`;
 });

@@ -81,14 +81,42 @@ class TPageView final : public keycode::TKeyCodeView {
 };
 
 // The texts the page shows of its own, by the names app.js reads them by.
-constexpr std::array<std::pair<std::string_view, std::string_view>, 2> PageMessages{{
-    {"copied", keycode::Messages::Copied},
-    {"tableShowsFirst", keycode::Messages::TableShowsFirst},
-}};
+namespace Messages = keycode::Messages;
+using TPageMessage = std::pair<std::string_view, std::string_view>;
+constexpr auto PageMessages = std::to_array<TPageMessage>({
+    {"copied", Messages::Copied},
+    {"tableShowsFirst", Messages::TableShowsFirst},
+    {"listReadOneRow", Messages::ListReadOneRow},
+    {"listReadRows", Messages::ListReadRows},
+    {"listUnread", Messages::ListUnread},
+    {"listEmpty", Messages::ListEmpty},
+    {"codeUnreadable", Messages::CodeUnreadable},
+    {"noRowHasCode", Messages::NoRowHasCode},
+    {"rowHasCode", Messages::RowHasCode},
+    {"rowsHaveCode", Messages::RowsHaveCode},
+    {"writingWorkbook", Messages::WritingWorkbook},
+    {"workbookNotWritten", Messages::WorkbookNotWritten},
+    {"workbookSaved", Messages::WorkbookSaved},
+});
+// The check report's names of the problems, by the names the check gives
+// them ("problem " and that name, for app.js).
+constexpr auto ProblemTitles = std::to_array<TPageMessage>({
+    {Messages::ProblemIncorrect, Messages::IncorrectNumber},
+    {Messages::ProblemRepeat, Messages::ProblemTitleRepeat},
+    {Messages::ProblemShared, Messages::ProblemTitleShared},
+    {Messages::ProblemSameKey, Messages::ProblemTitleSameKey},
+});
 // zorvel_messages gives them a line each, name and text split by a tab.
-static_assert(std::none_of(PageMessages.begin(), PageMessages.end(), [](const auto& message) {
-  return message.second.find_first_of("\t\n") != std::string_view::npos;
-}));
+constexpr bool OnOneLine(const auto& messages) {
+  return std::none_of(messages.begin(), messages.end(), [](const TPageMessage& message) {
+    return message.first.find_first_of("\t\n") != std::string_view::npos ||
+           message.second.find_first_of("\t\n") != std::string_view::npos;
+  });
+}
+static_assert(OnOneLine(PageMessages) && OnOneLine(ProblemTitles));
+// zorvel_list_read writes the encoding's name into its JSON as it stands.
+static_assert(keycode::printers::NeedsNoEscape(Messages::EncodingUtf8) &&
+              keycode::printers::NeedsNoEscape(Messages::EncodingWindows1251));
 
 // JSON Lines as the items of a JSON array: the objects between commas.
 std::string JsonItems(std::string_view lines) {
@@ -160,6 +188,13 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_messages() {
     answer += text;
     answer += '\n';
   }
+  for (const auto& [name, title] : ProblemTitles) {
+    answer += "problem ";
+    answer += name;
+    answer += '\t';
+    answer += title;
+    answer += '\n';
+  }
   return answer.size();
 }
 
@@ -197,8 +232,9 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_list_read() {
   try {
     const TListShape shape = ReadShape(list, 0, encoding);
     listDelimiter = shape.Delimiter;
-    answer +=
-        encoding == TEncoding::Utf8 ? R"("encoding":"UTF-8")" : R"("encoding":"Windows-1251")";
+    answer += R"("encoding":")";
+    answer += encoding == TEncoding::Utf8 ? Messages::EncodingUtf8 : Messages::EncodingWindows1251;
+    answer += '"';
     answer += R"(,"rows":)" + std::to_string(shape.Rows) + R"(,"header":[)";
     for (const std::string& name : shape.Header) {
       if (&name != &shape.Header.front()) {
