@@ -5,6 +5,7 @@
 #include <bit>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace keycode::checks {
@@ -83,11 +84,15 @@ void TListCheck::Insert(const TPending& pending) {
   const std::size_t mask = slots_.size() - 1;
   const std::uint64_t tag = pending.Hash >> 32 << 32;
   std::size_t at = Home(pending.Hash);
+  std::optional<TNumberDigits> digits;  // read at the first slot whose tag agrees
   for (; slots_[at] != 0; at = (at + 1) & mask) {
     const std::uint64_t slot = slots_[at];
     if ((slot & ~std::uint64_t{0xFFFFFFFFU}) == tag) {
       const auto index = static_cast<std::uint32_t>(slot - 1);
-      if (ReadNumberDigits(numbers_[index].Text).Digits() == pending.Digits.Digits()) {
+      if (!digits) {
+        digits = ReadNumberDigits(pending.Text());
+      }
+      if (ReadNumberDigits(numbers_[index].Text).Digits() == digits->Digits()) {
         repeats_.push_back({index, pending.Line});
         return;
       }
@@ -105,17 +110,17 @@ void TListCheck::Insert(const TPending& pending) {
 
 TListCheck::TEntry TListCheck::Read(std::uint64_t line, std::string_view number, bool jumper4Set,
                                     bool jumper5Set) noexcept {
-  TEntry entry{line, number, ReadNumberDigits(number), 0, 0};
-  if (entry.Digits.Correct) {
-    entry.Hash = DigitsHash(entry.Digits.Digits());
-    entry.Key = DeriveKey(entry.Digits.Digits(), jumper4Set, jumper5Set).Key;
+  const TNumberDigits digits = ReadNumberDigits(number);
+  if (!digits.Correct) {
+    return {line, number, 0, 0, false};
   }
-  return entry;
+  return {line, number, DigitsHash(digits.Digits()),
+          DeriveKey(digits.Digits(), jumper4Set, jumper5Set).Key, true};
 }
 
 void TListCheck::Add(const TEntry& entry) {
   ++count_;
-  if (!entry.Digits.Correct) {
+  if (!entry.Correct) {
     incorrect_.push_back({TProblem::Incorrect, {entry.Line}, std::string(entry.Text), {}, 0, 0});
     return;
   }
@@ -127,7 +132,6 @@ void TListCheck::Add(const TEntry& entry) {
   TPending& pending = pending_[(pendingFirst_ + pendingCount_++) % Pipeline];
   pending.Line = entry.Line;
   pending.Hash = entry.Hash;
-  pending.Digits = entry.Digits;
   pending.Key = entry.Key;
   pending.Size = entry.Text.size();
   if (entry.Text.size() <= pending.Short.size()) {

@@ -58,14 +58,16 @@ class TListCheck {
  public:
   TListCheck(bool jumper4Set, bool jumper5Set);
 
-  // What Add takes from a number alone, with nothing of the list: its digits,
-  // their hash and its key. Read may run on another thread than Add.
+  // What Add takes from a number alone, with nothing of the list: whether it
+  // is correct, its digits' hash and its key. Read may run on another thread
+  // than Add. Kept small (the digits themselves are read again only when two
+  // numbers' hashes agree), as a million of them pass between the threads.
   struct TEntry {
     std::uint64_t Line;
     std::string_view Text;  // the number as written
-    TNumberDigits Digits;
     std::uint64_t Hash;
     std::uint32_t Key;
+    bool Correct;
   };
   static TEntry Read(std::uint64_t line, std::string_view number, bool jumper4Set,
                      bool jumper5Set) noexcept;
@@ -99,7 +101,6 @@ class TListCheck {
   struct TPending {
     std::uint64_t Line;
     std::uint64_t Hash;
-    TNumberDigits Digits;
     std::uint32_t Key;
     // The number as written: in Short when it fits (as telephone numbers
     // do), else in Long.
