@@ -204,9 +204,11 @@ TEST(ListCheck, TheLinesAreThoseGiven) {
 }
 
 // A number written with more blanks than a block of the spellings' store
-// holds is kept whole, and the numbers first written after it keep theirs.
+// holds (4 MiB in all, two blocks exactly) is kept whole, and the numbers
+// first written after it keep theirs.
 TEST(ListCheck, ASpellingLongerThanABlockKeepsTheOthers) {
-  const std::string longest = "+7 912 345-67-80" + std::string(std::size_t{5} << 20, ' ');
+  std::string longest = "+7 912 345-67-80";
+  longest.resize(std::size_t{4} << 20, ' ');
   const std::vector<std::string> after = {"+79000000001", "+7 900 000-00-02"};
   TListCheck check(false, false);
   check.Add(1, longest);
