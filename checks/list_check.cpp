@@ -69,14 +69,14 @@ void* AllocateTable(std::size_t bytes) {
   return ::operator new(bytes);
 }
 
-void FreeTable(void* table, std::size_t bytes) noexcept {
+void FreeTable(void* table, [[maybe_unused]] std::size_t bytes) noexcept {
 #if defined(__linux__)
   if (bytes >= HugePage) {
     std::free(table);
     return;
   }
 #endif
-  ::operator delete(table, bytes);
+  ::operator delete(table);
 }
 
 std::string_view TTextStore::Add(std::string_view text) {
