@@ -1,16 +1,27 @@
 #include "list_check.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
 #include <iterator>
 #include <limits>
+#include <new>
+#include <optional>
 #include <utility>
 
 namespace keycode::checks {
 namespace {
 
 constexpr std::size_t InitialSlots = 1024;  // a power of two
+
+#if defined(__linux__)
+constexpr std::size_t HugePage = std::size_t{2} << 20;
+#endif
 
 // The width of a key: a format of this many bits or more shows the whole key.
 constexpr unsigned KeyBits = std::numeric_limits<std::uint32_t>::digits;
@@ -43,9 +54,36 @@ std::uint64_t DigitsHash(std::string_view digits) noexcept {
 
 }  // namespace
 
+void* AllocateTable(std::size_t bytes) {
+#if defined(__linux__)
+  if (bytes >= HugePage) {
+    const std::size_t size = (bytes + HugePage - 1) / HugePage * HugePage;
+    void* const table = std::aligned_alloc(HugePage, size);
+    if (table == nullptr) {
+      throw std::bad_alloc();
+    }
+    madvise(table, size, MADV_HUGEPAGE);  // a hint: without it, plain pages
+    return table;
+  }
+#endif
+  return ::operator new(bytes);
+}
+
+void FreeTable(void* table, [[maybe_unused]] std::size_t bytes) noexcept {
+#if defined(__linux__)
+  if (bytes >= HugePage) {
+    std::free(table);
+    return;
+  }
+#endif
+  ::operator delete(table);
+}
+
 std::string_view TTextStore::Add(std::string_view text) {
-  if (blocks_.empty() || BlockSize - used_ < text.size()) {
-    blocks_.emplace_back(new char[std::max(BlockSize, text.size())]);  // left unset
+  // The last block's own size: one that holds a text longer than BlockSize is full.
+  if (blocks_.empty() || blocks_.back().get_deleter().Bytes - used_ < text.size()) {
+    const std::size_t bytes = std::max(BlockSize, text.size());
+    blocks_.emplace_back(static_cast<char*>(AllocateTable(bytes)), TFreeBlock{bytes});  // unset
     used_ = 0;
   }
   char* const at = blocks_.back().get() + used_;
@@ -63,7 +101,7 @@ TListCheck::TListCheck(bool jumper4Set, bool jumper5Set)
 void TListCheck::Grow() {
   // Each slot's number goes to one of the two slots its own halves into, so
   // the slots are read and written in order, not at random.
-  std::vector<std::uint64_t> slots(2 * slots_.size());
+  TTable<std::uint64_t> slots(2 * slots_.size());
   const unsigned shift = shift_ - 1;
   const std::size_t mask = slots.size() - 1;
   for (const std::uint64_t slot : slots_) {
@@ -83,11 +121,15 @@ void TListCheck::Insert(const TPending& pending) {
   const std::size_t mask = slots_.size() - 1;
   const std::uint64_t tag = pending.Hash >> 32 << 32;
   std::size_t at = Home(pending.Hash);
+  std::optional<TNumberDigits> digits;  // read at the first slot whose tag agrees
   for (; slots_[at] != 0; at = (at + 1) & mask) {
     const std::uint64_t slot = slots_[at];
     if ((slot & ~std::uint64_t{0xFFFFFFFFU}) == tag) {
       const auto index = static_cast<std::uint32_t>(slot - 1);
-      if (ReadNumberDigits(numbers_[index].Text).Digits() == pending.Digits.Digits()) {
+      if (!digits) {
+        digits = ReadNumberDigits(pending.Text());
+      }
+      if (ReadNumberDigits(numbers_[index].Text).Digits() == digits->Digits()) {
         repeats_.push_back({index, pending.Line});
         return;
       }
@@ -105,17 +147,17 @@ void TListCheck::Insert(const TPending& pending) {
 
 TListCheck::TEntry TListCheck::Read(std::uint64_t line, std::string_view number, bool jumper4Set,
                                     bool jumper5Set) noexcept {
-  TEntry entry{line, number, ReadNumberDigits(number), 0, 0};
-  if (entry.Digits.Correct) {
-    entry.Hash = DigitsHash(entry.Digits.Digits());
-    entry.Key = DeriveKey(entry.Digits.Digits(), jumper4Set, jumper5Set).Key;
+  const TNumberDigits digits = ReadNumberDigits(number);
+  if (!digits.Correct) {
+    return {line, number, 0, 0, false};
   }
-  return entry;
+  return {line, number, DigitsHash(digits.Digits()),
+          DeriveKey(digits.Digits(), jumper4Set, jumper5Set).Key, true};
 }
 
 void TListCheck::Add(const TEntry& entry) {
   ++count_;
-  if (!entry.Digits.Correct) {
+  if (!entry.Correct) {
     incorrect_.push_back({TProblem::Incorrect, {entry.Line}, std::string(entry.Text), {}, 0, 0});
     return;
   }
@@ -127,7 +169,6 @@ void TListCheck::Add(const TEntry& entry) {
   TPending& pending = pending_[(pendingFirst_ + pendingCount_++) % Pipeline];
   pending.Line = entry.Line;
   pending.Hash = entry.Hash;
-  pending.Digits = entry.Digits;
   pending.Key = entry.Key;
   pending.Size = entry.Text.size();
   if (entry.Text.size() <= pending.Short.size()) {
@@ -198,8 +239,8 @@ std::vector<TReport> TListCheck::Reports() {
   // FilterBits bits can share a code: two bitmaps find them in one pass.
   std::vector<std::uint32_t> candidates;
   {
-    std::vector<std::uint64_t> seen(std::size_t{1} << FilterBits >> 6);
-    std::vector<std::uint64_t> again(seen.size());
+    TTable<std::uint64_t> seen(std::size_t{1} << FilterBits >> 6);
+    TTable<std::uint64_t> again(seen.size());
     const auto bucket = [](std::uint32_t key) { return MaskToWidth(key, FilterBits); };
     for (const std::uint32_t key : keys_) {
       const auto at = static_cast<std::size_t>(bucket(key));

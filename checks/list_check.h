@@ -8,7 +8,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,6 +38,26 @@ struct TReport {
   std::uint64_t Code = 0;
 };
 
+// Memory for the list's large tables: where the system allows, one of 2 MiB
+// or more in huge pages (2 MiB each), so that first touching a million
+// numbers' entries costs a page fault per 2 MiB rather than per 4 KiB.
+// Smaller tables come from the heap.
+void* AllocateTable(std::size_t bytes);
+void FreeTable(void* table, std::size_t bytes) noexcept;
+
+template <class T>
+struct TTableAllocator {
+  using value_type = T;
+  TTableAllocator() = default;
+  template <class U>
+  TTableAllocator(const TTableAllocator<U>& /*other*/) noexcept {}
+  T* allocate(std::size_t count) { return static_cast<T*>(AllocateTable(count * sizeof(T))); }
+  void deallocate(T* table, std::size_t count) noexcept { FreeTable(table, count * sizeof(T)); }
+  friend bool operator==(const TTableAllocator&, const TTableAllocator&) noexcept { return true; }
+};
+template <class T>
+using TTable = std::vector<T, TTableAllocator<T>>;
+
 // Texts kept one after another in blocks that never move.
 class TTextStore {
  public:
@@ -46,8 +65,12 @@ class TTextStore {
   std::string_view Add(std::string_view text);
 
  private:
-  static constexpr std::size_t BlockSize = std::size_t{1} << 20;
-  std::vector<std::unique_ptr<char[]>> blocks_;
+  static constexpr std::size_t BlockSize = std::size_t{2} << 20;
+  struct TFreeBlock {
+    std::size_t Bytes;
+    void operator()(char* block) const noexcept { FreeTable(block, Bytes); }
+  };
+  std::vector<std::unique_ptr<char[], TFreeBlock>> blocks_;
   std::size_t used_ = 0;  // of the last block
 };
 
@@ -58,14 +81,16 @@ class TListCheck {
  public:
   TListCheck(bool jumper4Set, bool jumper5Set);
 
-  // What Add takes from a number alone, with nothing of the list: its digits,
-  // their hash and its key. Read may run on another thread than Add.
+  // What Add takes from a number alone, with nothing of the list: whether it
+  // is correct, its digits' hash and its key. Read may run on another thread
+  // than Add. Kept small (the digits themselves are read again only when two
+  // numbers' hashes agree), as a million of them pass between the threads.
   struct TEntry {
     std::uint64_t Line;
     std::string_view Text;  // the number as written
-    TNumberDigits Digits;
     std::uint64_t Hash;
     std::uint32_t Key;
+    bool Correct;
   };
   static TEntry Read(std::uint64_t line, std::string_view number, bool jumper4Set,
                      bool jumper5Set) noexcept;
@@ -99,7 +124,6 @@ class TListCheck {
   struct TPending {
     std::uint64_t Line;
     std::uint64_t Hash;
-    TNumberDigits Digits;
     std::uint32_t Key;
     // The number as written: in Short when it fits (as telephone numbers
     // do), else in Long.
@@ -125,12 +149,12 @@ class TListCheck {
   bool jumper4_;
   bool jumper5_;
   std::uint64_t count_ = 0;
-  std::deque<TNumber> numbers_;      // in the order of their first lines
-  std::vector<std::uint32_t> keys_;  // of numbers_, by index
+  TTable<TNumber> numbers_;     // in the order of their first lines
+  TTable<std::uint32_t> keys_;  // of numbers_, by index
   TTextStore spellings_;
   // Open addressing, linear probing from the hash's top bits: the hash's top
   // 32 bits and the number's index + 1 (0: empty).
-  std::vector<std::uint64_t> slots_;
+  TTable<std::uint64_t> slots_;
   unsigned shift_;  // 64 less the bits of a slot's index
   std::array<TPending, Pipeline> pending_;
   std::size_t pendingFirst_ = 0;

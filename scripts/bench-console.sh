@@ -44,14 +44,16 @@ program=$(realpath "$program")
 count=1000000
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A mix of writings: plain "+7XXXXXXXXXX", grouped with spaces and dashes,
-# and one in fifty incorrect.
+# A mix of writings of different numbers: plain "+7XXXXXXXXXX", grouped
+# with spaces and dashes, and one in fifty incorrect. The ten digits are
+# printed in two parts: awk's %d stops at 2^31 - 1.
 awk -v n="$count" 'BEGIN {
   for (i = 0; i < n; i++) {
     d = (i * 7919 + 12345) % 10000000000
-    if (i % 50 == 49) printf "+7 (%03d) %07d\n", d % 1000, d % 10000000
-    else if (i % 4 == 0) printf "+7 %03d %03d-%02d-%02d\n", int(d / 10000000), int(d / 10000) % 1000, int(d / 100) % 100, d % 100
-    else printf "+7%010d\n", d
+    hi = int(d / 10000000); lo = d % 10000000
+    if (i % 50 == 49) printf "+7 (%03d) %07d\n", hi, lo
+    else if (i % 4 == 0) printf "+7 %03d %03d-%02d-%02d\n", hi, int(lo / 10000), int(lo / 100) % 100, lo % 100
+    else printf "+7%03d%07d\n", hi, lo
   }
 }' >"$work/numbers.txt"
 

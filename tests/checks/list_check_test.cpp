@@ -203,6 +203,30 @@ TEST(ListCheck, TheLinesAreThoseGiven) {
                 "shared Wg26 mode: 20.23.0C lines 2 7 9 numbers 79123456780 79140233996"}));
 }
 
+// A number written with more blanks than a block of the spellings' store
+// holds (4 MiB in all, two blocks exactly) is kept whole, and the numbers
+// first written after it keep theirs.
+TEST(ListCheck, ASpellingLongerThanABlockKeepsTheOthers) {
+  std::string longest = "+7 912 345-67-80";
+  longest.resize(std::size_t{4} << 20, ' ');
+  const std::vector<std::string> after = {"+79000000001", "+7 900 000-00-02"};
+  TListCheck check(false, false);
+  check.Add(1, longest);
+  check.Add(2, after[0]);
+  check.Add(3, after[1]);
+  check.Add(4, A);
+  check.Add(5, "79000000001");
+  check.Add(6, "79000000002");
+  std::vector<std::pair<std::vector<std::uint64_t>, std::string>> repeats;
+  for (const TReport& report : check.Reports()) {
+    if (report.Problem == TProblem::Repeat) {
+      repeats.emplace_back(report.Lines, report.Number);
+    }
+  }
+  EXPECT_EQ(repeats, (std::vector<std::pair<std::vector<std::uint64_t>, std::string>>{
+                         {{1, 4}, longest}, {{2, 5}, after[0]}, {{3, 6}, after[1]}}));
+}
+
 // Many numbers, so that the table grows many times over and numbers wait
 // in its pipeline: every repeat is still found, and no two different
 // numbers are taken for one. Each number comes back written another way.
