@@ -18,6 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/load.sh
+. scripts/lib/console_bench.sh
 
 rounds=10
 program=
@@ -34,32 +35,12 @@ for tool in hyperfine jq; do
   command -v "$tool" >/dev/null || { echo "bench-check.sh: $tool is missing (scripts/setup.sh bench)" >&2; exit 1; }
 done
 
-if [ -z "$program" ]; then
-  cmake --preset default -B build/bench-console \
-    -DZORVEL_GUI=OFF -DZORVEL_TESTS=OFF -DZORVEL_BENCH=OFF >/dev/null
-  cmake --build build/bench-console --target zorvel-keycode >/dev/null
-  program=build/bench-console/console/zorvel-keycode
-fi
-program=$(realpath "$program")
+program=$(bench_program "$program")
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# count numbers of which distinct are different: "+7" and ten digits, plain,
-# grouped with spaces and dashes, or (one in fifty) incorrect. The ten
-# digits are printed in two parts: awk's %d stops at 2^31 - 1.
-numbers() {
-  awk -v n="$1" -v distinct="$2" 'BEGIN {
-    for (i = 0; i < n; i++) {
-      d = ((i % distinct) * 7919 + 12345) % 10000000000
-      hi = int(d / 10000000); lo = d % 10000000
-      if (i % 50 == 49) printf "+7 (%03d) %07d\n", hi, lo
-      else if (i % 4 == 0) printf "+7 %03d %03d-%02d-%02d\n", hi, int(lo / 10000), int(lo / 100) % 100, lo % 100
-      else printf "+7%03d%07d\n", hi, lo
-    }
-  }'
-}
 count=1000000
-numbers "$count" "$count" >"$work/numbers.txt"
+bench_numbers "$count" >"$work/numbers.txt"
 
 echo "zorvel-keycode: $program"
 echo "input: $count different numbers, $(wc -c <"$work/numbers.txt") bytes; $rounds rounds of 3 runs each, results through a pipe"
@@ -92,7 +73,7 @@ done
 echo "peak memory of --check (maximum resident set):"
 for spec in "250000 250000" "500000 500000" "1000000 1000000" "1000000 1000"; do
   read -r n distinct <<<"$spec"
-  numbers "$n" "$distinct" >"$work/memory.txt"
+  bench_numbers "$n" "$distinct" >"$work/memory.txt"
   /usr/bin/time -f "%M" -o "$work/rss" "$program" --check <"$work/memory.txt" >/dev/null || true
   echo "  $n lines, $distinct different numbers: $(( $(tail -n 1 "$work/rss") / 1024 )) MiB"
 done

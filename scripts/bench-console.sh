@@ -16,6 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/load.sh
+. scripts/lib/console_bench.sh
 
 rounds=10
 program=
@@ -32,30 +33,12 @@ for tool in hyperfine jq; do
   command -v "$tool" >/dev/null || { echo "bench-console.sh: $tool is missing (scripts/setup.sh bench)" >&2; exit 1; }
 done
 
-if [ -z "$program" ]; then
-  # The configuration the .deb is built in (the default preset's).
-  cmake --preset default -B build/bench-console \
-    -DZORVEL_GUI=OFF -DZORVEL_TESTS=OFF -DZORVEL_BENCH=OFF >/dev/null
-  cmake --build build/bench-console --target zorvel-keycode >/dev/null
-  program=build/bench-console/console/zorvel-keycode
-fi
-program=$(realpath "$program")
+program=$(bench_program "$program")
 
 count=1000000
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A mix of writings of different numbers: plain "+7XXXXXXXXXX", grouped
-# with spaces and dashes, and one in fifty incorrect. The ten digits are
-# printed in two parts: awk's %d stops at 2^31 - 1.
-awk -v n="$count" 'BEGIN {
-  for (i = 0; i < n; i++) {
-    d = (i * 7919 + 12345) % 10000000000
-    hi = int(d / 10000000); lo = d % 10000000
-    if (i % 50 == 49) printf "+7 (%03d) %07d\n", hi, lo
-    else if (i % 4 == 0) printf "+7 %03d %03d-%02d-%02d\n", hi, int(lo / 10000), int(lo / 100) % 100, lo % 100
-    else printf "+7%03d%07d\n", hi, lo
-  }
-}' >"$work/numbers.txt"
+bench_numbers "$count" >"$work/numbers.txt"
 
 # One in fifty numbers is incorrect, so the program exits with 1: check that
 # once, and that every number gave a result, then let hyperfine accept it.

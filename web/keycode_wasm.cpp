@@ -22,6 +22,7 @@
 #include "list_check.h"
 #include "list_shape.h"
 #include "messages.h"
+#include "page_buffers.h"
 #include "printers.h"
 #include "residents_list.h"
 #include "text_encoding.h"
@@ -29,16 +30,12 @@
 
 namespace {
 
-// The switches, as one number: a bit each.
-enum TSwitch : unsigned {
-  swJumper4 = 1,
-  swJumper5 = 2,
-  swLeadingZeros = 4,
-};
-
-std::string input;   // the number, written by the page
-std::string answer;  // the last function's answer, read by the page
-std::string list;    // the residents' list last read: its file's bytes
+using keycode::web::swJumper4;
+using keycode::web::swJumper5;
+using keycode::web::swLeadingZeros;
+std::string& input = keycode::web::Input();    // the number, a list or a code
+std::string& answer = keycode::web::Answer();  // the last function's answer
+std::string list;                              // the residents' list last read: its file's bytes
 char listDelimiter = ',';
 
 // The page as the engine's view: the number in the input buffer and the
@@ -151,16 +148,6 @@ void AnswerJsonString(std::string_view text) {
 }  // namespace
 
 extern "C" {
-
-// A buffer of size bytes for the page to write the number, the list or the
-// code into.
-EMSCRIPTEN_KEEPALIVE char* zorvel_input(std::size_t size) {
-  input.resize(size);
-  return input.data();
-}
-
-// The answer of the last call below.
-EMSCRIPTEN_KEEPALIVE const char* zorvel_result() { return answer.data(); }
 
 // One recalculation of the number in the input buffer under switches (TSwitch
 // bits), by the engine's Recalculate; the answer is TPageView::Answer.

@@ -19,36 +19,25 @@
 
 #include "list_shape.h"
 #include "list_workbook.h"
+#include "page_buffers.h"
 #include "residents_list.h"
 #include "text_encoding.h"
 #include "workbook.h"
 
 namespace {
 
-// The switches, as one number: a bit each (as the engine's module takes them).
-enum TSwitch : unsigned {
-  swJumper4 = 1,
-  swJumper5 = 2,
-  swLeadingZeros = 4,
-};
-
 constexpr const char* WorkbookPath = "/tmp/list.xlsx";
 
-std::string input;    // the list, written by the page
-std::string answer;   // the workbook, or why there is none
-bool failed = false;  // whether answer tells why
+using keycode::web::swJumper4;
+using keycode::web::swJumper5;
+using keycode::web::swLeadingZeros;
+std::string& input = keycode::web::Input();    // the list, written by the page
+std::string& answer = keycode::web::Answer();  // the workbook, or why there is none
+bool failed = false;                           // whether answer tells why
 
 }  // namespace
 
 extern "C" {
-
-// A buffer of size bytes for the page to write the list into.
-EMSCRIPTEN_KEEPALIVE char* zorvel_input(std::size_t size) {
-  input.resize(size);
-  return input.data();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* zorvel_result() { return answer.data(); }
 
 EMSCRIPTEN_KEEPALIVE int zorvel_failed() { return failed ? 1 : 0; }
 
