@@ -211,6 +211,12 @@ class THelpFormatter final : public CLI::Formatter {
            app->get_description() + "\n";
   }
   std::string make_description(const CLI::App*) const override { return {}; }
+  // An option's value name, without CLI11's "Needs:" and "Excludes:" lists:
+  // each option's own line says what it goes with.
+  std::string make_option_opts(const CLI::Option* option) const override {
+    const std::string opts = CLI::Formatter::make_option_opts(option);
+    return opts.substr(0, std::min(opts.find(" Needs:"), opts.find(" Excludes:")));
+  }
 };
 
 // One line for err: what is wrong, and where to read more.
