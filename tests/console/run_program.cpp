@@ -150,7 +150,9 @@ int Spawn(std::string program, const std::vector<std::string>& args, const fs::p
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       nullptr, &startup, &process)) {
-    throw std::runtime_error("cannot start " + program);
+    // With the system's reason, so that a failure to start says why.
+    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                            "cannot start " + program);
   }
   const THandle thread(process.hThread);
   const THandle child(process.hProcess);
