@@ -150,9 +150,14 @@ int Spawn(std::string program, const std::vector<std::string>& args, const fs::p
   PROCESS_INFORMATION process{};
   if (!CreateProcessW(application.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
                       nullptr, &startup, &process)) {
-    // With the system's reason, so that a failure to start says why.
-    throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
-                            "cannot start " + program);
+    // With the system's reason, so that a failure to start says why; under
+    // Wine a process that ends while it starts writes its own reason to the
+    // standard error it was given.
+    const auto reason = static_cast<int>(GetLastError());
+    const std::string said = ReadFile(err);
+    throw std::system_error(
+        reason, std::system_category(),
+        "cannot start " + program + (said.empty() ? "" : " (it said: " + said + ")"));
   }
   const THandle thread(process.hThread);
   const THandle child(process.hProcess);

@@ -173,19 +173,27 @@ class WebKitPage(SeleniumPage):
 
     engine = "webkit"
 
+    # Painted on the CPU: on a machine without a GPU, WebKit's GPU painting
+    # threads run on Mesa's software GL, and one of them now and then takes a
+    # general protection fault inside swrast_dri.so (the kernel's log names
+    # the thread SkiaGPUWorker), which ends the page and the session.
+    ENVIRONMENT = {"WEBKIT_SKIA_ENABLE_CPU_RENDERING": "1"}
+
     def __init__(self, dark=False):
         options = webdriver.WebKitGTKOptions()
         options.binary_location = MINIBROWSER
         options.add_argument("--automation")
-        theme = os.environ.get("GTK_THEME")
-        os.environ["GTK_THEME"] = "Adwaita:dark" if dark else "Adwaita"
+        environment = {**self.ENVIRONMENT, "GTK_THEME": "Adwaita:dark" if dark else "Adwaita"}
+        saved = {name: os.environ.get(name) for name in environment}
+        os.environ.update(environment)
         try:  # the driver, and the browser it starts, take the environment
             super().__init__(webdriver.WebKitGTK(executable_path=WEBKITDRIVER, options=options))
         finally:
-            if theme is None:
-                del os.environ["GTK_THEME"]
-            else:
-                os.environ["GTK_THEME"] = theme
+            for name, value in saved.items():
+                if value is None:
+                    del os.environ[name]
+                else:
+                    os.environ[name] = value
 
     def clipboard(self):
         return subprocess.run(["xclip", "-o", "-selection", "clipboard"], capture_output=True,

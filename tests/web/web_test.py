@@ -166,8 +166,14 @@ class PageTest(unittest.TestCase):
     def wait_value(self, selector, value):
         """Waits until the field holds value: a driver may return before the
         page has handled every key it typed."""
-        self.page.wait_for("return document.querySelector(arguments[0]).value === arguments[1]",
-                           selector, value, message=f"{selector} never held {value!r}")
+        try:
+            self.page.wait_for(
+                "return document.querySelector(arguments[0]).value === arguments[1]",
+                selector, value)
+        except browser.WaitTimeout:
+            held = self.page.run("return document.querySelector(arguments[0]).value", selector)
+            raise browser.WaitTimeout(f"{selector} never held {value!r}; it holds {held!r}") \
+                from None
 
     def type_number(self, text):
         """Replaces the number with text, typed key by key."""
