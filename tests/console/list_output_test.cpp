@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -110,6 +111,44 @@ TEST_F(ListOutput, JsonGivesEachRowsCellsByTheirHeadersBesideTheCodes) {
       {"flat", "2"}, {"Телефон", "8(123)"}, {"3", "extra"}, {"status", "Incorrect number"}};
   EXPECT_EQ(json::parse(line), second);
   EXPECT_FALSE(std::getline(lines, line));
+}
+
+// Every key of a row's object is its own, so that no JSON reader drops a
+// cell or a code: a name taken before (by an earlier cell or by the codes'
+// own keys) gets its column's number, a cell past the header is named by
+// its number.
+TEST_F(ListOutput, JsonGivesEveryCellAKeyOfItsOwn) {
+  struct TCase {
+    std::string List;  // its row's first cell is the number, 1
+    std::vector<std::pair<std::string, std::string>> Cells;  // the first row's keys and cells
+  };
+  const TCase cases[] = {
+      {"1,key,flat,status,codes\n1,A,7,x,y\n",
+       {{"1", "1"}, {"key_2", "A"}, {"flat", "7"}, {"status_4", "x"}, {"codes_5", "y"}}},
+      {"1,flat,flat,flat_3,Flat\n1,a,b,c,d\n",
+       {{"1", "1"}, {"flat", "a"}, {"flat_3", "b"}, {"flat_3_4", "c"}, {"Flat", "d"}}},
+      {"1,,,_3\n1,a,b,c\n", {{"1", "1"}, {"", "a"}, {"_3", "b"}, {"_3_4", "c"}}},
+      {"1,5,key_2\n1,a,b,c,d,e\n",
+       {{"1", "1"}, {"5", "a"}, {"key_2", "b"}, {"4", "c"}, {"5_5", "d"}, {"6", "e"}}},
+      // Names a JSON reader reads back alike: bytes that are not UTF-8 become U+FFFD.
+      {"1,\xFF,\xFE,\xEF\xBF\xBD\n1,a,b,c\n",
+       {{"1", "1"}, {"\uFFFD", "a"}, {"\uFFFD_3", "b"}, {"\uFFFD_4", "c"}}},
+  };
+  for (const TCase& c : cases) {
+    const TProgramResult result = RunKeycode({"--column", "1", "-f", "json"}, c.List);
+    EXPECT_EQ(result.ExitCode, 0) << c.List << result.Err;
+    ASSERT_EQ(std::count(result.Out.begin(), result.Out.end(), '\n'), 1) << result.Out;
+    // Parsed keeping the keys in order, a key given twice is seen: the row
+    // has fewer keys than it should, or they stand elsewhere.
+    const auto row = nlohmann::ordered_json::parse(result.Out);
+    std::vector<std::pair<std::string, std::string>> keys;  // with their texts ("" for codes)
+    for (const auto& [key, value] : row.items()) {
+      keys.emplace_back(key, value.is_string() ? value.get<std::string>() : "");
+    }
+    std::vector<std::pair<std::string, std::string>> expected = c.Cells;
+    expected.insert(expected.end(), {{"status", ""}, {"key", "00000001"}, {"codes", ""}});
+    EXPECT_EQ(keys, expected) << c.List;
+  }
 }
 
 TEST_F(ListOutput, Windows1251IsConvertedForJsonAndPassedAsItIsInCsv) {
