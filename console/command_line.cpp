@@ -106,13 +106,15 @@ Residents' lists:
   the status, key and twelve codes of the number in that column, under the
   header's names and "status", "key", "DS1990 hex", ...: csv keeps the
   list's own bytes, delimiter and line ends; json gives each row's cells by
-  their header names beside "status", "key" and "codes"; xlsx gives every
-  cell as text. The delimiter is the one of ',' ';' and tab that the header
-  has most of, unless --delimiter names it. Quotes follow RFC 4180.
-  A list is read as UTF-8, with or without a byte order mark; a list that
-  Excel saved on a Russian Windows needs --encoding windows-1251. Without it
-  input that is not UTF-8 is refused for xlsx; csv passes its bytes as they
-  are either way.
+  their header names beside "status", "key" and "codes" (a cell past the
+  header by its column's number, and a name taken before, by a column left
+  of it or one of those three, with "_" and its column's number after it,
+  as "key_2"); xlsx gives every cell as text. The delimiter is the one of
+  ',' ';' and tab that the header has most of, unless --delimiter names it.
+  Quotes follow RFC 4180. A list is read as UTF-8, with or without a byte
+  order mark; a list that Excel saved on a Russian Windows needs --encoding
+  windows-1251. Without it input that is not UTF-8 is refused for xlsx; csv
+  passes its bytes as they are either way.
 
 List checks:
   With --check the numbers are read as above, and what is wrong with the list

@@ -198,7 +198,9 @@ class TListConsole {
       : options_(options),
         list_(list),
         printer_(options.Format, options.LeadingZeros),
-        output_(output) {}
+        output_(output),
+        names_(options.Format == TFormat::Json ? lists::JsonCellNames(list)
+                                               : std::vector<std::string>()) {}
 
   // false once the output has failed.
   bool Run() {
@@ -275,7 +277,7 @@ class TListConsole {
     texts.reserve(row.Cells.size());
     for (std::size_t cell = 0; cell < row.Cells.size(); ++cell) {
       texts.push_back(CellText(row.Cells[cell], options_.Encoding));
-      size += MaxEscapedLength(Name(cell).size()) + MaxEscapedLength(texts.back().size()) + 2;
+      size += MaxEscapedLength(names_[cell].size()) + MaxEscapedLength(texts.back().size()) + 2;
     }
     char* out = output_->Reserve(size);
     *out++ = '{';
@@ -283,22 +285,18 @@ class TListConsole {
       if (cell != 0) {
         *out++ = ',';
       }
-      out = WriteJsonString(out, Name(cell));
+      out = WriteJsonString(out, names_[cell]);
       *out++ = ':';
       out = WriteJsonString(out, texts[cell]);
     }
     output_->Commit(printer_.PrintAfterNumber(out, key));
   }
 
-  // A cell's name: its header's, or its column's number past the header's last.
-  std::string Name(std::size_t cell) const {
-    return cell < list_.Header.size() ? list_.Header[cell] : std::to_string(cell + 1);
-  }
-
   const TOptions& options_;
   const TList& list_;
   TPrinter printer_;
   TOutput* output_;
+  const std::vector<std::string> names_;  // the JSON keys of the widest row's cells
   bool anyIncorrect_ = false;
 };
 

@@ -30,6 +30,14 @@ struct TListShape {
 TListShape ReadShape(std::string_view text, char delimiter, TEncoding encoding,
                      const TColumnChoice* choice = nullptr);
 
+// The names of a row's cells as its JSON object's keys, one for each cell of
+// the widest row: the header's own, and past the header the column's number
+// (from 1). A name already taken, by an earlier cell or by a key the codes
+// follow with (printers::JsonResultKeys), gets "_" and its column's number
+// appended until it is free ("key_2", "flat_2_2"). Names are alike when a
+// JSON reader reads them back alike (bytes that are not UTF-8 as U+FFFD).
+std::vector<std::string> JsonCellNames(const TListShape& shape);
+
 // A row's number: its cell in column (from 0), empty in a row too short to have one.
 inline std::string_view NumberCell(const TRow& row, std::size_t column) {
   return column < row.Cells.size() ? std::string_view(row.Cells[column]) : std::string_view();

@@ -24,6 +24,12 @@ using TCells = std::array<std::string_view, ResultCells>;
 // "key", "DS1990 hex", "DS1990 dec", ...
 const TCells& CellTitles() noexcept;
 
+// The keys of a result's JSON object after its number, in their order:
+// "status", then, for a correct number, "key" and "codes". A residents'
+// list's row gives its own cells before them, under names that never take
+// one of these.
+inline constexpr std::array<std::string_view, 3> JsonResultKeys{"status", "key", "codes"};
+
 // The twelve codes of one key as the window shows them: row r of KeyFormats
 // in hexadecimal and in decimal. What several rows are bound to share is
 // rendered once: the key's hexadecimal bytes, of which a row shows the tail,

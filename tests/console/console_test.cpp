@@ -22,27 +22,12 @@
 
 namespace {
 
-using keycode::testing::RunProgram;
+using keycode::testing::JsonLines;
+using keycode::testing::RunKeycode;
 using keycode::testing::TProgramResult;
 using keycode::testing::TRedirect;
 using nlohmann::json;
 using namespace std::string_literals;
-
-TProgramResult RunKeycode(const std::vector<std::string>& args, std::string_view input = {}) {
-  return RunProgram(ZORVEL_KEYCODE_EXE, args, input);
-}
-
-// Every line of a JSON Lines output, parsed; a line that is not JSON (or not
-// UTF-8, which the parser rejects) fails the test.
-std::vector<json> JsonLines(const std::string& out) {
-  std::vector<json> objects;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    objects.push_back(json::parse(line));
-  }
-  EXPECT_TRUE(out.empty() || out.back() == '\n') << "last line not ended";
-  return objects;
-}
 
 std::vector<std::string> Numbers(const std::vector<json>& objects) {
   std::vector<std::string> numbers;
@@ -572,8 +557,7 @@ TEST(ConsoleOutput, WriteErrorsAreNotSuccess) {
                                                {"8(123)"},
                                                {"--help"},
                                                {"--version"}}) {
-    const TProgramResult result =
-        RunProgram(ZORVEL_KEYCODE_EXE, args, "+71234567890\n", TRedirect{"", "/dev/full"});
+    const TProgramResult result = RunKeycode(args, "+71234567890\n", TRedirect{"", "/dev/full"});
     const std::string context = testing::PrintToString(args) + " -> " + result.Err;
     EXPECT_EQ(result.ExitCode, 3) << context;
     EXPECT_EQ(result.Err.rfind("zorvel-keycode: cannot write the output", 0), 0U) << context;
@@ -587,7 +571,7 @@ TEST(ConsoleOutput, ReadErrorsAreNotSuccess) {
   GTEST_SKIP() << "reads a folder as standard input";
 #else
   const TProgramResult result =
-      RunProgram(ZORVEL_KEYCODE_EXE, {}, "", TRedirect{std::filesystem::temp_directory_path(), ""});
+      RunKeycode({}, "", TRedirect{std::filesystem::temp_directory_path(), ""});
   EXPECT_EQ(result.ExitCode, 3);
   EXPECT_EQ(result.Err.rfind("zorvel-keycode: cannot read the input", 0), 0U) << result.Err;
   EXPECT_EQ(Count(result.Err, "\n"), 1U) << result.Err;

@@ -2,8 +2,6 @@
 // found, exactly, in each format; the lines they name, of the input or of a
 // residents' list; and the exit statuses.
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,23 +14,11 @@
 namespace {
 
 namespace fs = std::filesystem;
-using keycode::testing::RunProgram;
+using keycode::testing::JsonLines;
+using keycode::testing::RunKeycode;
 using keycode::testing::TProgramResult;
 using keycode::testing::TRedirect;
 using nlohmann::json;
-
-TProgramResult RunKeycode(const std::vector<std::string>& args, std::string_view input = {}) {
-  return RunProgram(ZORVEL_KEYCODE_EXE, args, input);
-}
-
-std::vector<json> JsonLines(const std::string& out) {
-  std::vector<json> objects;
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    objects.push_back(json::parse(line));
-  }
-  return objects;
-}
 
 // Line 2 is incorrect, 1 and 4 are one number, 3 is 2^24 more than it (its
 // Wg26 code the same), 5 is 2^32 more (every code the same).
@@ -294,8 +280,8 @@ TEST(ConsoleCheck, AnOutputThatCannotBeWrittenEndsWithThree) {
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--check"}, {"--find", "E93ED2"}}) {
     SCOPED_TRACE(args.front());
-    const TProgramResult result = RunProgram(
-        ZORVEL_KEYCODE_EXE, args, "+71234567890\n+71234567890\n", TRedirect{"", "/dev/full"});
+    const TProgramResult result =
+        RunKeycode(args, "+71234567890\n+71234567890\n", TRedirect{"", "/dev/full"});
     EXPECT_EQ(result.ExitCode, 3);
     EXPECT_NE(result.Err.find("cannot write"), std::string::npos) << result.Err;
   }

@@ -3,10 +3,10 @@
 // no file (nor a changed one).
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -19,22 +19,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+using keycode::testing::JsonLines;
+using keycode::testing::ReadFile;
+using keycode::testing::RunKeycode;
 using keycode::testing::RunProgram;
 using keycode::testing::TProgramResult;
+using keycode::testing::WriteFile;
 using nlohmann::json;
-
-TProgramResult RunKeycode(const std::vector<std::string>& args, std::string_view input = {}) {
-  return RunProgram(ZORVEL_KEYCODE_EXE, args, input);
-}
-
-std::string Read(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
-void Write(const fs::path& path, std::string_view text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
 
 // A folder of its own for each test, removed afterwards.
 class ListOutput : public ::testing::Test {
@@ -96,20 +87,55 @@ TEST_F(ListOutput, JsonGivesEachRowsCellsByTheirHeadersBesideTheCodes) {
   const std::string list = "flat,Телефон\n1,+71234567890\n2,8(123),extra\n";
   const TProgramResult result = RunKeycode({"--column", "Телефон", "-f", "json"}, list);
   EXPECT_EQ(result.ExitCode, 1);
-  std::istringstream lines(result.Out);
-  std::string line;
-  ASSERT_TRUE(std::getline(lines, line));
-  const json first = json::parse(line);
+  const std::vector<json> rows = JsonLines(result.Out);
+  ASSERT_EQ(rows.size(), 2U);
+  const json& first = rows[0];
   EXPECT_EQ(first.at("flat"), "1");
   EXPECT_EQ(first.at("Телефон"), "+71234567890");
   EXPECT_EQ(first.at("key"), "95E93ED2");
   EXPECT_EQ(first.at("codes").size(), 6U);
   EXPECT_FALSE(first.contains("number"));
-  ASSERT_TRUE(std::getline(lines, line));
   const json second = {
       {"flat", "2"}, {"Телефон", "8(123)"}, {"3", "extra"}, {"status", "Incorrect number"}};
-  EXPECT_EQ(json::parse(line), second);
-  EXPECT_FALSE(std::getline(lines, line));
+  EXPECT_EQ(rows[1], second);
+}
+
+// Every key of a row's object is its own, so that no JSON reader drops a
+// cell or a code: a name taken before (by an earlier cell or by the codes'
+// own keys) gets its column's number, a cell past the header is named by
+// its number.
+TEST_F(ListOutput, JsonGivesEveryCellAKeyOfItsOwn) {
+  struct TCase {
+    std::string List;  // its row's first cell is the number, 1
+    std::vector<std::pair<std::string, std::string>> Cells;  // the first row's keys and cells
+  };
+  const TCase cases[] = {
+      {"1,key,flat,status,codes\n1,A,7,x,y\n",
+       {{"1", "1"}, {"key_2", "A"}, {"flat", "7"}, {"status_4", "x"}, {"codes_5", "y"}}},
+      {"1,flat,flat,flat_3,Flat\n1,a,b,c,d\n",
+       {{"1", "1"}, {"flat", "a"}, {"flat_3", "b"}, {"flat_3_4", "c"}, {"Flat", "d"}}},
+      {"1,,,_3\n1,a,b,c\n", {{"1", "1"}, {"", "a"}, {"_3", "b"}, {"_3_4", "c"}}},
+      {"1,5,key_2\n1,a,b,c,d,e\n",
+       {{"1", "1"}, {"5", "a"}, {"key_2", "b"}, {"4", "c"}, {"5_5", "d"}, {"6", "e"}}},
+      // Names a JSON reader reads back alike: bytes that are not UTF-8 become U+FFFD.
+      {"1,\xFF,\xFE,\xEF\xBF\xBD\n1,a,b,c\n",
+       {{"1", "1"}, {"\uFFFD", "a"}, {"\uFFFD_3", "b"}, {"\uFFFD_4", "c"}}},
+  };
+  for (const TCase& c : cases) {
+    const TProgramResult result = RunKeycode({"--column", "1", "-f", "json"}, c.List);
+    EXPECT_EQ(result.ExitCode, 0) << c.List << result.Err;
+    ASSERT_EQ(JsonLines(result.Out).size(), 1U) << result.Out;
+    // Parsed keeping the keys in order, a key given twice is seen: the row
+    // has fewer keys than it should, or they stand elsewhere.
+    const auto row = nlohmann::ordered_json::parse(result.Out);
+    std::vector<std::pair<std::string, std::string>> keys;  // with their texts ("" for codes)
+    for (const auto& [key, value] : row.items()) {
+      keys.emplace_back(key, value.is_string() ? value.get<std::string>() : "");
+    }
+    std::vector<std::pair<std::string, std::string>> expected = c.Cells;
+    expected.insert(expected.end(), {{"status", ""}, {"key", "00000001"}, {"codes", ""}});
+    EXPECT_EQ(keys, expected) << c.List;
+  }
 }
 
 TEST_F(ListOutput, Windows1251IsConvertedForJsonAndPassedAsItIsInCsv) {
@@ -126,11 +152,11 @@ TEST_F(ListOutput, Windows1251IsConvertedForJsonAndPassedAsItIsInCsv) {
 }
 
 TEST_F(ListOutput, FailuresGiveOneLineTheirStatusAndNoFile) {
-  Write(folder_ / "list.csv", "flat,phone\n1,+7\n");
-  Write(folder_ / "unclosed.csv", "flat,phone\n1,+7\n2,\"+8\n3,+9\n");
-  Write(folder_ / "cp1251.csv", "flat,\xD2\xE5\xEB\n1,+7\n");
-  Write(folder_ / "empty.csv", "");
-  Write(folder_ / "out.csv", "kept");
+  WriteFile(folder_ / "list.csv", "flat,phone\n1,+7\n");
+  WriteFile(folder_ / "unclosed.csv", "flat,phone\n1,+7\n2,\"+8\n3,+9\n");
+  WriteFile(folder_ / "cp1251.csv", "flat,\xD2\xE5\xEB\n1,+7\n");
+  WriteFile(folder_ / "empty.csv", "");
+  WriteFile(folder_ / "out.csv", "kept");
   struct TCase {
     std::vector<std::string> Args;
     int Status;
@@ -167,7 +193,7 @@ TEST_F(ListOutput, FailuresGiveOneLineTheirStatusAndNoFile) {
       EXPECT_EQ(result.ExitCode, c.Status) << c.Args.back() << " " << result.Err;
       EXPECT_NE(result.Err.find(c.Said), std::string::npos) << result.Err;
       EXPECT_EQ(result.Err.find('\n'), result.Err.size() - 1) << result.Err;
-      EXPECT_EQ(Read(folder_ / "out.csv"), "kept") << c.Args.back();
+      EXPECT_EQ(ReadFile(folder_ / "out.csv"), "kept") << c.Args.back();
       EXPECT_EQ(Files(), (std::vector<std::string>{"cp1251.csv", "empty.csv", "list.csv", "out.csv",
                                                    "unclosed.csv"}));
     }
@@ -178,10 +204,10 @@ TEST_F(ListOutput, FailuresGiveOneLineTheirStatusAndNoFile) {
 // A file that cannot be written whole (the process may write no more than
 // 1 KiB, RLIMIT_FSIZE) leaves no part of itself, and the old file as it was.
 TEST_F(ListOutput, OutputThatCannotBeWrittenWholeLeavesNoFile) {
-  Write(folder_ / "old", "old");
+  WriteFile(folder_ / "old", "old");
   std::string numbers;
   for (int n = 0; n < 2000; ++n) numbers += std::to_string(n) + "\n";
-  Write(folder_ / "numbers.txt", numbers);
+  WriteFile(folder_ / "numbers.txt", numbers);
   for (const std::string format : {"csv", "json", "table", "xlsx"}) {
     const TProgramResult result = RunProgram(
         "/bin/sh", {"-c", "trap '' XFSZ; ulimit -f 1; exec \"$0\" -f \"$1\" -o \"$2\" < \"$3\"",
@@ -189,7 +215,7 @@ TEST_F(ListOutput, OutputThatCannotBeWrittenWholeLeavesNoFile) {
                     (folder_ / "numbers.txt").string()});
     EXPECT_EQ(result.ExitCode, 3) << format << result.Err;
     EXPECT_NE(result.Err.find("cannot write '"), std::string::npos) << result.Err;
-    EXPECT_EQ(Read(folder_ / "old"), "old") << format;
+    EXPECT_EQ(ReadFile(folder_ / "old"), "old") << format;
     EXPECT_EQ(Files(), (std::vector<std::string>{"numbers.txt", "old"})) << format;
   }
   // The same through standard output: the status, and one line.
@@ -201,12 +227,12 @@ TEST_F(ListOutput, OutputThatCannotBeWrittenWholeLeavesNoFile) {
 
 TEST_F(ListOutput, OutputReplacesAFileWholeAndKeepsItsPermissions) {
   const fs::path target = folder_ / "codes.csv";
-  Write(target, "old");
+  WriteFile(target, "old");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const TProgramResult result = RunKeycode({"-f", "csv", "-o", target.string(), "+71234567890"});
   EXPECT_EQ(result.ExitCode, 0) << result.Err;
   EXPECT_EQ(result.Out, "");
-  EXPECT_EQ(Read(target), RunKeycode({"-f", "csv", "+71234567890"}).Out);
+  EXPECT_EQ(ReadFile(target), RunKeycode({"-f", "csv", "+71234567890"}).Out);
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_EQ(Files(), std::vector<std::string>{"codes.csv"});
@@ -214,7 +240,7 @@ TEST_F(ListOutput, OutputReplacesAFileWholeAndKeepsItsPermissions) {
   fs::create_symlink("codes.csv", folder_ / "link.csv");
   EXPECT_EQ(RunKeycode({"-f", "json", "-o", (folder_ / "link.csv").string(), "1"}).ExitCode, 0);
   EXPECT_TRUE(fs::is_symlink(folder_ / "link.csv"));
-  EXPECT_EQ(Read(target), RunKeycode({"-f", "json", "1"}).Out);
+  EXPECT_EQ(ReadFile(target), RunKeycode({"-f", "json", "1"}).Out);
 }
 #endif
 
@@ -223,15 +249,15 @@ TEST_F(ListOutput, OutputAndListNamesAreUtf8) {
   using keycode::console::PathFromUtf8;
   using keycode::console::Utf8FromPath;
   const fs::path list = folder_ / PathFromUtf8("жильцы.csv");
-  Write(list, "phone\n+71234567890\n");
+  WriteFile(list, "phone\n+71234567890\n");
   for (const std::string format : {"csv", "xlsx"}) {
     const fs::path target = folder_ / PathFromUtf8("коды." + format);
     const TProgramResult result =
         RunKeycode({"--column", "1", "-f", format, "-o", Utf8FromPath(target), Utf8FromPath(list)});
     EXPECT_EQ(result.ExitCode, 0) << result.Err;
-    EXPECT_EQ(Read(target).substr(0, 2), format == "csv" ? "ph" : "PK");
+    EXPECT_EQ(ReadFile(target).substr(0, 2), format == "csv" ? "ph" : "PK");
   }
-  EXPECT_EQ(Read(folder_ / PathFromUtf8("коды.csv")),
+  EXPECT_EQ(ReadFile(folder_ / PathFromUtf8("коды.csv")),
             RunKeycode({"--column", "1", "-f", "csv", Utf8FromPath(list)}).Out);
 }
 

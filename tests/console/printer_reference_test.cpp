@@ -11,6 +11,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "keycode.h"
 #include "keycode_console.h"
@@ -181,6 +182,27 @@ TEST(PrinterReference, TheConsoleWritesWhatThePlainPrinterWrites) {
         keycode_test::ReferenceOutput(s.Reference, s.Jumper4, s.Jumper5, s.LeadingZeros, numbers);
     EXPECT_TRUE(out.str() == want) << Describe(s) << ": " << FirstDifference(out.str(), want);
   }
+}
+
+// A residents' list's cells are named apart from the keys the codes come
+// under: JsonResultKeys must be what the printer writes after the number.
+TEST(PrinterJson, TheKeysAfterTheNumberAreJsonResultKeys) {
+  const TSetting json{TFormat::Json, TReferenceFormat::Json, "json", false, false, false};
+  std::istringstream lines(Printed(json, {"+71234567890", "8(123)"}));
+  std::vector<std::vector<std::string>> keys;
+  for (std::string line; std::getline(lines, line);) {
+    keys.emplace_back();
+    const auto object = nlohmann::ordered_json::parse(line);
+    for (const auto& item : object.items()) {
+      keys.back().push_back(item.key());
+    }
+  }
+  using keycode::printers::JsonResultKeys;
+  const std::vector<std::string> correct{"number", std::string(JsonResultKeys[0]),
+                                         std::string(JsonResultKeys[1]),
+                                         std::string(JsonResultKeys[2])};
+  const std::vector<std::string> incorrect(correct.begin(), correct.begin() + 2);  // no codes
+  EXPECT_EQ(keys, (std::vector<std::vector<std::string>>{correct, incorrect}));
 }
 
 }  // namespace

@@ -5,8 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include <gtest/gtest.h>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -54,19 +57,6 @@ class TScratch {
  private:
   fs::path path_;
 };
-
-void WriteFile(const fs::path& path, std::string_view data) {
-  std::ofstream file(path, std::ios::binary);
-  file.write(data.data(), static_cast<std::streamsize>(data.size()));
-  if (!file.flush()) {
-    throw std::runtime_error("cannot write " + path.string());
-  }
-}
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 #ifdef _WIN32
 
@@ -227,6 +217,34 @@ TProgramResult RunProgram(const std::string& program, const std::vector<std::str
   }
   result.Err = ReadFile(err);
   return result;
+}
+
+TProgramResult RunKeycode(const std::vector<std::string>& args, std::string_view input,
+                          const TRedirect& redirect) {
+  return RunProgram(ZORVEL_KEYCODE_EXE, args, input, redirect);
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+  std::vector<nlohmann::json> objects;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    objects.push_back(nlohmann::json::parse(line));
+  }
+  EXPECT_TRUE(out.empty() || out.back() == '\n') << "last line not ended";
+  return objects;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+void WriteFile(const fs::path& path, std::string_view data) {
+  std::ofstream file(path, std::ios::binary);
+  file.write(data.data(), static_cast<std::streamsize>(data.size()));
+  if (!file.flush()) {
+    throw std::runtime_error("cannot write " + path.string());
+  }
 }
 
 }  // namespace keycode::testing

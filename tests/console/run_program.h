@@ -1,10 +1,15 @@
 // Runs a program as a separate process with its standard input taken from a
-// string (or a file) and its standard output and error captured, for tests.
+// string (or a file) and its standard output and error captured, for tests;
+// zorvel-keycode (ZORVEL_KEYCODE_EXE) so, and what the tests read and write
+// around it: JSON Lines, and files byte for byte.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace keycode::testing {
 
@@ -24,5 +29,20 @@ struct TRedirect {
 // the program reads on standard input, byte for byte.
 TProgramResult RunProgram(const std::string& program, const std::vector<std::string>& args,
                           std::string_view input = {}, const TRedirect& redirect = {});
+
+// RunProgram for zorvel-keycode, the program under test.
+TProgramResult RunKeycode(const std::vector<std::string>& args, std::string_view input = {},
+                          const TRedirect& redirect = {});
+
+// Every line of a JSON Lines output, parsed; a line that is not JSON (or not
+// UTF-8, which the parser rejects) fails the test, as does a last line not
+// ended.
+std::vector<nlohmann::json> JsonLines(const std::string& out);
+
+// A file's bytes, all of them (none for a file that cannot be read).
+std::string ReadFile(const std::filesystem::path& path);
+// Writes data as the whole of the file at path; throws std::runtime_error
+// when it cannot.
+void WriteFile(const std::filesystem::path& path, std::string_view data);
 
 }  // namespace keycode::testing
