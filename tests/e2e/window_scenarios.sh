@@ -44,6 +44,43 @@ window_scenarios=(
 _scenario_xdo() { timeout 10 xdotool "$@"; }
 _scenario_clip() { timeout 5 xclip "$@"; }
 
+# What the window shows, as the signature of a capture (empty if none).
+_scenario_look() {
+  timeout 10 import -silent -window "$scenario_window" miff:- 2>/dev/null |
+    identify -format '%#' - 2>/dev/null
+}
+
+# Clicks at X,Y of the window and returns once the window shows what the
+# click changed: the focus leaves the control that had it (its frame goes)
+# and the caret comes into the field. A key pressed before the program has
+# handled the click may reach the control that had the focus before it.
+# First the window settles (the same for 0.6 s, longer than half a caret
+# blink), so that a change seen afterwards is the click's; bounded, 10 s
+# each, with a line saying which wait gave up.
+_scenario_click() {
+  local before now same=0 _
+  before=$(_scenario_look)
+  for _ in $(seq 1 100); do
+    sleep 0.1
+    now=$(_scenario_look)
+    if [ -n "$now" ] && [ "$now" = "$before" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 6 ] && break
+    else
+      same=0
+      before=$now
+    fi
+  done
+  [ "$same" -ge 6 ] || echo "note: the window did not settle before the click at $1,$2" >&2
+  _scenario_xdo mousemove --window "$scenario_window" "$1" "$2" click 1
+  for _ in $(seq 1 100); do
+    now=$(_scenario_look)
+    [ -n "$now" ] && [ "$now" != "$before" ] && return 0
+    sleep 0.1
+  done
+  echo "note: the window did not change in 10 s after the click at $1,$2" >&2
+}
+
 # Puts TEXT into the clipboard and waits until the clipboard serves it:
 # xclip hands the text to a child that may take the selection only later,
 # and were that after the program's own copy, the program's would be lost.
@@ -92,7 +129,7 @@ run_window_scenarios() {
           IFS=',' read -r x y <<<"${key#click@}"
           x=$((x * ${scenario_dpi:-96} / 96))
           y=$((y * ${scenario_dpi:-96} / 96))
-          _scenario_xdo mousemove --window "$scenario_window" $((ox + x)) $((oy + y)) click 1
+          _scenario_click $((ox + x)) $((oy + y))
           ;;
         paste@*)
           _scenario_set_clipboard "${key#paste@}"$'\r\n'
