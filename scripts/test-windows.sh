@@ -13,6 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/lib/xvfb.sh
 . scripts/lib/wine.sh
+wine_fixed_layout "$PWD/scripts/test-windows.sh" "$@"
 
 build_dir=build/windows
 if [ "${1-}" = --no-build ]; then

@@ -9,6 +9,9 @@
 # ctest's pipes.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# shellcheck source=lib/wine.sh
+. "$here/lib/wine.sh"
+wine_fixed_layout "$0" "$@"
 build_dir="$here/../build/windows"
 dpi=""
 while [ $# -gt 0 ]; do
@@ -19,8 +22,6 @@ while [ $# -gt 0 ]; do
   esac
   shift 2
 done
-# shellcheck source=lib/wine.sh
-. "$here/lib/wine.sh"
 wine_env "$build_dir" $dpi
 [ -f "$WINEPREFIX/system.reg" ] || wine_start
 exec "$WINE" "$@"

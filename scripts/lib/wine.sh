@@ -54,6 +54,24 @@
 
 WINE_DPIS=(96 144)
 
+# wine_fixed_layout "$0" "$@": at the top of a script that starts Wine, runs
+# the script again without address-space randomisation, unless it already
+# runs so; Wine's server and every process Wine starts inherit that.
+# Debian's Wine has no preloader to reserve the Windows address space before
+# anything else is mapped: its loader, wine64, is an executable fixed at
+# 0x7d000000, and the kernel puts the loader's brk heap at a random place up
+# to 1 GiB above it. Now and then (about one start in a few thousand) that
+# heap lies over 0x7ffe0000, where every Windows process maps its shared
+# user data, and the new process dies while it starts ("failed to map the
+# shared user data: c0000018"; its CreateProcess fails with "Internal
+# error"). Unrandomised, the heap starts right above the loader.
+wine_fixed_layout() {
+  local personality
+  personality=$(</proc/self/personality)
+  (((0x$personality & 0x0040000) != 0)) ||  # ADDR_NO_RANDOMIZE
+    exec setarch "$(uname -m)" --addr-no-randomize "$BASH" "$@"
+}
+
 wine_find() {
   local dir
   for dir in /usr/lib/wine /usr/lib64/wine /opt/wine-stable/bin; do
