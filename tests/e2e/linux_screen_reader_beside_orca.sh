@@ -55,24 +55,56 @@ desktop = Atspi.get_desktop(0)
 apps = (desktop.get_child_at_index(i) for i in range(desktop.get_child_count()))
 sys.exit(0 if any(app is not None and app.get_name() == "orca" for app in apps) else 1)'
 }
+# Our Orca carries ZORVEL_STAND_IN_ORCA in its environment. One of another
+# run of this test (a second clone's suite) is not the user's: it ends when
+# that test does, so wait for it, then start ours. Two started at once: the
+# launcher lets one run, and the other looks again.
+# The environment of process $1, a line each; status 1 once it has ended.
+environment() { tr '\0' '\n' 2>/dev/null <"/proc/$1/environ"; }
 users_orca=""
-for pid in $(pgrep -u "$(id -u)" -x orca || true); do
-  running "$pid" && { users_orca=$pid; break; }
-done
-if [ -z "$users_orca" ]; then
-  HOME=$home XDG_CONFIG_HOME=$home XDG_DATA_HOME=$home XDG_CACHE_HOME=$home \
-    orca </dev/null >"$home/orca.out" 2>&1 &
+deadline=$((SECONDS + 120))
+while [ -z "$users_orca" ]; do
+  others=""
+  for pid in $(pgrep -u "$(id -u)" -x orca || true); do
+    # One that ends while it is looked at (such as another test's, refused
+    # by the launcher) is no one's.
+    env=$(environment "$pid") && [ -n "$env" ] || continue
+    if grep -qx ZORVEL_STAND_IN_ORCA=1 <<<"$env"; then
+      others=$pid
+    else
+      users_orca=$pid
+      break
+    fi
+  done
+  [ -z "$users_orca" ] || break
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "FAIL: another test's Orca (pid $others) still ran after 120 s"
+    exit 1
+  fi
+  if [ -n "$others" ]; then
+    sleep 0.2
+    continue
+  fi
+  ZORVEL_STAND_IN_ORCA=1 HOME=$home XDG_CONFIG_HOME=$home XDG_DATA_HOME=$home \
+    XDG_CACHE_HOME=$home orca </dev/null >"$home/orca.out" 2>&1 &
   orca_pid=$!
-  users_orca=$orca_pid
-  deadline=$((SECONDS + 60))
   until orca_on_desktop; do
-    if ! running "$orca_pid" || [ "$SECONDS" -ge "$deadline" ]; then
+    if ! running "$orca_pid"; then
+      wait "$orca_pid" 2>/dev/null || true
+      orca_pid=""
+      # Its launcher found another Orca, started meanwhile: look again.
+      pgrep -u "$(id -u)" -x orca >/dev/null && break
       echo "FAIL: the user's Orca did not start: $(tail -n 5 "$home/orca.out")"
+      exit 1
+    fi
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      echo "FAIL: the user's Orca did not start in 120 s: $(tail -n 5 "$home/orca.out")"
       exit 1
     fi
     sleep 0.2
   done
-fi
+  users_orca=$orca_pid
+done
 
 status=0
 "$here/linux_accessibility.sh" "$exe" "$here/linux_screen_reader.py" || status=$?
