@@ -13,8 +13,8 @@ namespace {
 // A name as a JSON object's key is written, quoted and escaped: two names
 // that a reader reads back alike are written alike.
 std::string AsWritten(std::string_view name) {
-  std::string text(printers::MaxEscapedLength(name.size()), '\0');
-  text.resize(static_cast<std::size_t>(printers::WriteJsonString(text.data(), name) - text.data()));
+  std::string text;
+  printers::AppendJsonString(text, name);
   return text;
 }
 

@@ -118,4 +118,10 @@ char* WriteJsonString(char* out, std::string_view text) {
   return WriteText(out, value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
 }
 
+void AppendJsonString(std::string& out, std::string_view text) {
+  const std::size_t at = out.size();
+  out.resize(at + MaxEscapedLength(text.size()));
+  out.resize(static_cast<std::size_t>(WriteJsonString(out.data() + at, text) - out.data()));
+}
+
 }  // namespace keycode::printers

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 namespace keycode::printers {
@@ -71,5 +72,7 @@ constexpr bool CsvNeedsNoQuotes(std::string_view text) noexcept {
 // A JSON string; bytes that are not UTF-8 become U+FFFD, so the output is
 // valid UTF-8 whatever the input.
 char* WriteJsonString(char* out, std::string_view text);
+// The same, appended to out.
+void AppendJsonString(std::string& out, std::string_view text);
 
 }  // namespace keycode::printers

@@ -137,14 +137,6 @@ void ForEachListNumber(std::size_t column, TAdd add) {
   }
 }
 
-// Appends text to answer as a JSON string.
-void AnswerJsonString(std::string_view text) {
-  const std::size_t at = answer.size();
-  answer.resize(at + keycode::printers::MaxEscapedLength(text.size()));
-  answer.resize(static_cast<std::size_t>(
-      keycode::printers::WriteJsonString(answer.data() + at, text) - answer.data()));
-}
-
 }  // namespace
 
 extern "C" {
@@ -227,13 +219,13 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_list_read() {
       if (&name != &shape.Header.front()) {
         answer += ',';
       }
-      AnswerJsonString(name);
+      keycode::printers::AppendJsonString(answer, name);
     }
     answer += "]}";
   } catch (const TUnclosedQuote& unclosed) {
     list.clear();
     answer += R"("error":)";
-    AnswerJsonString(unclosed.what());
+    keycode::printers::AppendJsonString(answer, unclosed.what());
     answer += '}';
   }
   return answer.size();
@@ -252,7 +244,8 @@ EMSCRIPTEN_KEEPALIVE std::size_t zorvel_list_check(std::size_t column, unsigned 
   std::string table = PrintReports(TFormat::Table, TLineKind::Row, reports, check.Count());
   table.pop_back();
   answer = R"({"summary":)";
-  AnswerJsonString(std::string_view(table).substr(table.rfind('\n') + 1));
+  keycode::printers::AppendJsonString(answer,
+                                      std::string_view(table).substr(table.rfind('\n') + 1));
   answer += R"(,"problems":[)" +
             JsonItems(PrintReports(TFormat::Json, TLineKind::Row, reports, check.Count())) + "]}";
   return answer.size();
